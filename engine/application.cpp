@@ -1,0 +1,174 @@
+#include "application.h"
+
+#include "extra_protocol.h"
+#include "logger.h"
+#include "platform.h"
+#include "uci_protocol.h"
+#include "winboard_protocol.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+const char *const engine_version = "4.0";
+const char *const engine_name = "Tolvek 4.0";
+const char *const build_kind = "Release";
+
+Application *application = nullptr;
+
+namespace {
+
+std::string format_text(const char *format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    char small[512];
+    int n = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (n < 0) return std::string();
+    if (std::size_t(n) < sizeof small) return std::string(small, std::size_t(n));
+    std::string text(std::size_t(n) + 1, '\0');
+    std::vsnprintf(&text[0], text.size(), format, args);
+    text.resize(std::size_t(n));
+    return text;
+}
+
+void write_standard_output(const char *text, std::size_t length) {
+    std::fwrite(text, 1, length, stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+void unbuffer_standard_streams() {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (input_is_pipe()) std::setvbuf(stdin, nullptr, _IONBF, 0);
+    std::fflush(nullptr);
+}
+
+Application::Application()
+    : current_protocol(PROTOCOL_NONE),
+      requested_protocol(PROTOCOL_NONE),
+      logger(new Logger(this)),
+      handler(nullptr),
+      output_sink(write_standard_output) {
+    unbuffer_standard_streams();
+}
+
+Application::~Application() = default;
+
+void Application::set_output_sink(OutputSink sink) { output_sink = std::move(sink); }
+
+void Application::emit(const std::string &text) {
+    output_sink(text.data(), text.size());
+    if (logger) logger->write(text.data(), text.size());
+}
+
+void Application::print_and_log(const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = format_text(format, args);
+    va_end(args);
+    emit(text);
+}
+
+void Application::log_print(const char *format, ...) {
+    if (!logger || !logger->enabled) return;
+    va_list args;
+    va_start(args, format);
+    std::string text = "## " + format_text(format, args);
+    va_end(args);
+    logger->write(text.data(), text.size());
+}
+
+bool Application::read_line(char *buffer, std::size_t size) {
+    if (read_input_line(buffer, size)) {
+        if (logger) logger->write(buffer, std::strlen(buffer));
+        return true;
+    }
+    // The GUI has gone: leave as if it had said good-bye.
+    log_print("End of input\n");
+    std::snprintf(buffer, size, "quit\n");
+    return true;
+}
+
+bool Application::poll_input() {
+    if (input_available() == 0) return false;
+    char line[LINE_BUFFER_SIZE];
+    read_line(line, sizeof line);
+    handler->command(line);
+    return true;
+}
+
+char **Application::split_words(const char *line) {
+    const std::size_t length = std::strlen(line);
+    std::size_t count = 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if (line[i] == ' ' && line[i - 1] != ' ') ++count;
+    if (length > 0 && line[length - 1] != ' ') ++count;
+
+    char **words = static_cast<char **>(std::malloc((count + 1) * sizeof(char *)));
+    if (!words) return nullptr;
+    std::size_t made = 0;
+    const char *p = line;
+    while (made < count) {
+        while (*p == ' ') ++p;
+        const char *end = p;
+        while (*end && *end != ' ' && *end != '\n') ++end;
+        const std::size_t n = std::size_t(end - p);
+        char *word = static_cast<char *>(std::malloc(n + 1));
+        if (!word) {
+            words[made] = nullptr;
+            free_words(words);
+            return nullptr;
+        }
+        std::memcpy(word, p, n);
+        word[n] = '\0';
+        words[made++] = word;
+        p = *end == ' ' ? end : (*end ? end + 1 : end);
+    }
+    words[count] = nullptr;
+    return words;
+}
+
+void Application::free_words(char **words) {
+    if (!words) return;
+    for (char **w = words; *w; ++w) std::free(*w);
+    std::free(words);
+}
+
+void run_protocol_loop(Application *app) {
+    for (;;) {
+        app->handler->run();
+        if (app->requested_protocol == PROTOCOL_NONE) continue;
+
+        delete app->handler;
+        app->handler = nullptr;
+        switch (app->requested_protocol) {
+        case PROTOCOL_EXTRA: app->handler = new ExtraProtocol(app); break;
+        case PROTOCOL_UCI: app->handler = new UciProtocol(app); break;
+        case PROTOCOL_WINBOARD: app->handler = new WinboardProtocol(app); break;
+        default:
+            app->print_and_log("Error: unknown protocol\n");
+            exit_program(1);
+        }
+        app->current_protocol = app->requested_protocol;
+        app->requested_protocol = PROTOCOL_NONE;
+    }
+}
+
+void exit_program(int code) {
+    if (application) {
+        delete application->handler;
+        application->handler = nullptr;
+        if (application->logger) {
+            application->logger->close();
+            delete application->logger;
+            application->logger = nullptr;
+        }
+        delete application;
+        application = nullptr;
+    }
+    std::exit(code);
+}

@@ -1,0 +1,2 @@
+#include "board.h"
+void init_tables() {}

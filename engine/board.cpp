@@ -1,0 +1,2 @@
+#include "board.h"
+Board game_board;

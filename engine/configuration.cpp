@@ -1,0 +1,46 @@
+#include "configuration.h"
+
+int32_t HashMB = 1;
+int32_t PHashMB = 1;
+int32_t EHashMB = 1;
+
+std::string OPNBookFile = "libro.bin";
+std::string LogFolder = "logs\\";
+std::string EGTBDir;
+int32_t EGTBCacheMB = 1 << 20;
+
+uint8_t Resign = 1;
+int32_t ResignValue = -850;
+
+uint8_t CreateLog = 0;
+uint8_t LogInSingleFile = 0;
+uint8_t UniqueLogPerGame = 0;
+
+uint8_t OpeningsBook = 1;
+uint8_t ExtraInfo = 1;
+uint8_t LazyEval = 0;
+uint8_t NullMove = 1;
+uint8_t Futility = 0;
+uint8_t DeltaPrune = 0;
+uint8_t IID = 1;
+int16_t AspirationWindow = 35;
+
+int16_t NullMoveMin = 32;
+int16_t NullMoveMax = 48;
+int16_t CheckExtension = 16;
+int16_t RecapExtension = 12;
+int16_t SingleRepCheckExtension = 12;
+int16_t MateThreatExtension = 12;
+int16_t PawnPushExtension = 12;
+
+int16_t PawnValue = 100;
+int16_t KnightValue = 300;
+int16_t BishopValue = 300;
+int16_t RookValue = 500;
+int16_t QueenValue = 900;
+
+int32_t Variant = VARIANT_NORMAL;
+
+// The file reader comes with the configuration work; until then the settings
+// keep their defaults.
+void load_configuration() {}

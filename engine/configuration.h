@@ -1,0 +1,61 @@
+// The engine's settings: one global value per key of tolvek.ini, named like
+// the key without its colon, with the defaults the program starts with.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Hash sizes
+extern int32_t HashMB;   // transposition table, megabytes
+extern int32_t PHashMB;  // pawn cache, megabytes
+extern int32_t EHashMB;  // evaluation cache, megabytes
+
+// Files and folders
+extern std::string OPNBookFile;  // opening book
+extern std::string LogFolder;    // numbered logs; ends in a directory separator
+extern std::string EGTBDir;      // tablebase directory list
+extern int32_t EGTBCacheMB;      // tablebase cache, held in bytes despite the name
+
+// Resignation
+extern uint8_t Resign;
+extern int32_t ResignValue;
+
+// Logging
+extern uint8_t CreateLog;
+extern uint8_t LogInSingleFile;
+extern uint8_t UniqueLogPerGame;
+
+// Search and evaluation switches
+extern uint8_t OpeningsBook;
+extern uint8_t ExtraInfo;
+extern uint8_t LazyEval;
+extern uint8_t NullMove;
+extern uint8_t Futility;
+extern uint8_t DeltaPrune;
+extern uint8_t IID;
+extern int16_t AspirationWindow;
+
+// Null move and extensions, in sixteenths of a ply
+extern int16_t NullMoveMin;
+extern int16_t NullMoveMax;
+extern int16_t CheckExtension;
+extern int16_t RecapExtension;
+extern int16_t SingleRepCheckExtension;
+extern int16_t MateThreatExtension;
+extern int16_t PawnPushExtension;
+
+// Piece values, centipawns
+extern int16_t PawnValue;
+extern int16_t KnightValue;
+extern int16_t BishopValue;
+extern int16_t RookValue;
+extern int16_t QueenValue;
+
+// Rules of the game
+constexpr int32_t VARIANT_NORMAL = 0;
+constexpr int32_t VARIANT_FRC = 1;
+constexpr int32_t VARIANT_NOCASTLE = 2;
+extern int32_t Variant;
+
+// Reads tolvek.ini from the working directory into the settings.
+void load_configuration();

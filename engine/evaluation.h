@@ -1,0 +1,14 @@
+// Static evaluation of a position and the piece values it rests on.
+#pragma once
+
+#include <cstdint>
+
+// Pieces
+
+constexpr int KING_VALUE = 50000;
+
+// Value of a man by piece code 0..12 (0 empty), from the piece-value settings.
+extern int32_t piece_value[13];
+
+// Rebuilds piece_value from the five piece-value settings.
+void update_piece_values();
