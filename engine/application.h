@@ -61,6 +61,8 @@ public:
     void print_and_log(const char *format, ...) __attribute__((format(printf, 2, 3)));
     // printf-style diagnostic for the log alone, prefixed "## ".
     void log_print(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    // Text for standard output alone, never copied into the log.
+    void write_output(const std::string &text) { output_sink(text.data(), text.size()); }
     // Replaces where printed text goes (standard output by default).
     void set_output_sink(OutputSink sink);
 

@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "bitboard.h"
+
+struct PawnHashEntry;
 
 // Squares are numbered as in bitboard.h: 0 is a8, 7 is h8, 56 is a1, 63 is h1.
 constexpr int32_t NO_SQUARE = 64;        // no en-passant square
@@ -118,10 +121,16 @@ constexpr int move_castling(Move m) { return (m >> MOVE_CASTLING_SHIFT) & MOVE_C
 // Sizes
 constexpr int HISTORY_SIZE = 1024;   // plies of game and search together
 constexpr int MAX_SEARCH_PLY = 128;  // rows of the search-owned tables
-constexpr int MOVE_LIST_SIZE = 256;  // entries of every caller's move list
+// game_ply once the book is no longer asked: after a FEN setup or a repetition.
+constexpr int32_t GAME_PLY_NO_BOOK = 70;
+constexpr int MOVE_LIST_SIZE = 256;  // most pseudo-legal moves a position may have
+// Entries of every caller's move list: room for the pseudo-legal moves of any
+// position with at most 16 men a side (fifteen queens and a king make 415),
+// so that no generator can run past a list even below a crafted position.
+constexpr int MOVE_LIST_CAPACITY = 512;
 
-// What make-move saves to take the move back (the null move writes only
-// ep_square).
+// What make-move saves to take the move back. The null move writes only
+// ep_square and a zero move, which ends the repetition walk.
 struct HistoryEntry {
     int32_t move;
     int32_t ep_square;
@@ -219,6 +228,84 @@ public:
     uint64_t compute_pawn_key() const;
 
     Bitboard occupancy() const { return white_pieces | black_pieces; }
+
+    // Doing and undoing moves
+    // Make-move never tests legality: callers make the move, ask whether the
+    // mover's king is attacked, and keep it or take it back.
+
+    // Plays list[index]; false, with nothing changed, when the history is full.
+    bool make_move(const Move *list, int index) { return make_move(list[index]); }
+    bool make_move(Move move);
+    // Takes back the last move; nothing at ply 0.
+    void unmake_move();
+    // Passes the turn; false, with nothing changed, when the history is full.
+    bool make_null_move();
+    void unmake_null_move();
+
+    // Attack tests and game state
+
+    // The king of the side to move is attacked.
+    bool in_check() const;
+    // The king of the side not to move is attacked.
+    bool opponent_in_check();
+    // A man of side (SIDE_WHITE or SIDE_BLACK) attacks the square.
+    bool is_attacked(int square, int side) const;
+    // Every man of either colour that attacks the square.
+    Bitboard attackers_of(int square) const;
+    // The man on the square is pinned to its own king.
+    bool is_pinned(int square) const;
+    // Material balance of the capture from -> target and the best recaptures.
+    int static_exchange(bool black_first, int target, int from, int promotion) const;
+    // Occurrences of the current position inside the search (below search_ply)
+    // and in the game before it, within the fifty-move window.
+    void repetition_count(int search_ply, int &in_search, int &in_game) const;
+    // Bare kings, or king and one minor piece against a bare king.
+    bool insufficient_material() const;
+
+    // Move generation
+    // Lists hold MOVE_LIST_CAPACITY entries; move_count tells how many were made.
+
+    // Captures, promotions and en-passant captures, from entry 0.
+    void generate_captures(Move *list);
+    // Castlings and quiet moves, appended after the previous call's moves.
+    void generate_noncaptures(Move *list);
+    // Moves that may end a check, from entry 0; only when in check.
+    void generate_evasions(Move *list);
+    // Captures, then quiet moves.
+    void generate_all(Move *list);
+    // Quiet moves of queens, rooks, bishops and knights that give direct check.
+    void generate_checks(Move *list);
+    // Whether a move from the transposition table can be played here.
+    bool is_pseudo_legal(Move move) const;
+    // Whether the move is one of the legal moves of the position.
+    bool is_legal_move(Move move);
+    // Legal moves among the first count of list; the last legal one's index
+    // goes to last_legal.
+    int count_legal_moves(const Move *list, int count, int &last_legal);
+
+    // Evaluation (evaluation.cpp)
+
+    // Static score for the side to move; alpha and beta serve the lazy exit.
+    int evaluate(int alpha, int beta);
+    // Fills a pawn-cache entry for the pawns on the board.
+    void evaluate_pawns(PawnHashEntry &entry);
+    int material_imbalance() const;
+    int development_white() const;
+    int development_black() const;
+    int king_shelter_white(const PawnHashEntry &entry, bool endgame) const;
+    int king_shelter_black(const PawnHashEntry &entry, bool endgame) const;
+    int rook_mobility(int square) const;
+    int bishop_mobility(int square) const;
+    Bitboard bishop_attacks(int square) const;
+
+    // Notation and FEN
+
+    // The legal move with this coordinate text, or NO_MOVE.
+    Move parse_move(const char *text);
+    // Sets up the position from FEN text, or the start position when the text
+    // fails its checks (each failure is reported on a "FEN error: " line).
+    void set_from_fen(const char *text);
+    std::string to_fen() const;
 };
 
 extern Board game_board;

@@ -11,6 +11,10 @@ constexpr uint32_t TIME_CONVENTIONAL = 2;
 constexpr uint32_t TIME_SUDDEN_DEATH = 3;
 constexpr uint32_t TIME_FIXED_MOVE = 4;
 
+// Centiseconds per minute and per second
+constexpr uint32_t CENTISECONDS_PER_MINUTE = 6000;
+constexpr uint32_t CENTISECONDS_PER_SECOND = 100;
+
 // Defaults after a new game
 constexpr uint32_t DEFAULT_MOVES_PER_CONTROL = 40;
 constexpr uint32_t DEFAULT_CLOCK = 30000;
@@ -34,6 +38,19 @@ public:
     void clear();
     // 40 moves in 5 minutes for both sides, everything else zero.
     void reset();
+
+    // Setting the clocks; each setter starts from a cleared record.
+    void set_conventional(uint32_t moves, uint32_t base_minutes);
+    void set_incremental(uint32_t base_minutes, uint32_t increment_seconds);
+    void set_sudden_death(uint32_t base_minutes);
+    void set_move_time(uint32_t centiseconds);
+    // Moves left until the control, from the game's half-move count.
+    void set_moves_to_go(uint32_t ply);
+
+    // Thinking time for the current move.
+    uint32_t allot_time();
+    // Raises the allotment once when the clock can afford it.
+    bool try_extend();
 };
 
 extern TimeControl time_control;
