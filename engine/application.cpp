@@ -94,7 +94,7 @@ bool Application::read_line(char *buffer, std::size_t size) {
 }
 
 bool Application::poll_input() {
-    if (input_available() == 0) return false;
+    if (!handler || input_available() == 0) return false;
     char line[LINE_BUFFER_SIZE];
     read_line(line, sizeof line);
     handler->command(line);

@@ -283,6 +283,13 @@ public:
     // goes to last_legal.
     int count_legal_moves(const Move *list, int count, int &last_legal);
 
+    // Search-owned tables (search.cpp)
+
+    // Takes the line found one ply deeper behind move as the line at ply.
+    void update_pv(int ply, Move move);
+    void update_killers(Move move, int ply);
+    void update_history(Move move, int depth);
+
     // Evaluation (evaluation.cpp)
 
     // Static score for the side to move; alpha and beta serve the lazy exit.

@@ -1,10 +1,12 @@
-// The search object: what the front ends set before a search and read after
-// it, and the state the search keeps between moves.
+// The search: iterative deepening over the root moves, alpha-beta with
+// quiescence below them, move ordering, the time check with its input poll,
+// and the lines the search prints while it thinks.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-class Board;
+#include "board.h"
 
 // Search modes; the lowest bit is set while a search runs.
 constexpr int32_t SEARCH_IDLE = 0;
@@ -21,31 +23,113 @@ constexpr int32_t RESULT_FIFTY_MOVES = 4;
 constexpr int32_t RESULT_REPETITION = 5;
 constexpr int32_t RESULT_INSUFFICIENT_MATERIAL = 6;
 
+// Depth is counted in sixteenths of a ply.
+constexpr int ONE_PLY = 16;
+// Iterations run up to max_depth; this value means "no depth limit".
+constexpr int MAX_ITERATIONS = 40;
+// Alpha-beta stops recursing at this ply, quiescence at the next.
+constexpr int MAX_ALPHA_BETA_PLY = 40;
+constexpr int MAX_QUIESCENCE_PLY = 64;
+
+// Scores: a mate at ply n scores MATE_VALUE - n.
+constexpr int SEARCH_MATE_VALUE = 32767;
+constexpr int SEARCH_MATE_BOUND = 32267;
+constexpr int WIDE_WINDOW = 32768;  // the re-search windows reach one past mate
+
+// Input polls: every this many nodes, fewer while pondering.
+constexpr uint32_t POLL_INTERVAL_NODES = 20000;
+constexpr uint32_t PONDER_POLL_INTERVAL_NODES = 5000;
+
+// Move ordering
+constexpr int PICK_NONE = -1000000;
+constexpr int CAPTURE_ORDER_BONUS = 10000000;
+constexpr int PV_ORDER_BONUS = 128000000;
+constexpr int KILLER1_BONUS = 7000000;
+constexpr int KILLER2_BONUS = 5000000;
+
+// The book is asked only while the game is younger than this.
+constexpr int BOOK_GAME_PLY_LIMIT = 60;
+
 // Perft
 constexpr int PERFT_COUNTERS = 16;
 constexpr int MAX_PERFT_DEPTH = PERFT_COUNTERS - 1;
 constexpr int MAX_DIVIDE_DEPTH = PERFT_COUNTERS - 2;
 
+// UCI info line kinds and bounds
+constexpr int UCI_INFO_PV = 0;
+constexpr int UCI_INFO_CURRMOVE = 1;
+constexpr int UCI_INFO_NODES = 2;
+constexpr int UCI_INFO_CURRMOVE_DEPTH = 3;
+constexpr int BOUND_REPORT_NONE = 0;
+constexpr int BOUND_REPORT_LOWER = 1;  // failed high
+constexpr int BOUND_REPORT_UPPER = 2;  // failed low
+
+constexpr std::size_t CURRENT_MOVE_TEXT_SIZE = 258;
+
 class Search {
 public:
     Search();
 
-    uint32_t stopwatch;   // centiseconds at the start of the search
-    Board *board;         // the position searched
+    Move root_moves[MOVE_LIST_CAPACITY];
     int32_t search_mode;  // one of SEARCH_*
-    uint8_t abort_search;
-    uint8_t ponder;
-    uint8_t post;
+    int32_t root_move_count;
+    int32_t seldepth;
+    int32_t iteration;
+    int32_t max_depth;    // MAX_ITERATIONS means no limit
     int32_t game_result;  // one of RESULT_*
+    Move ponder_move;
+    uint64_t ponder_key;
+    int32_t last_score;
+    uint8_t post;
+    uint8_t book_move_announced;
+    std::string current_move_text;
+    uint64_t node_limit;  // 0: none
+    uint32_t stopwatch;   // centiseconds at the start of the think
+    Board *board;
+    Move best_root_move;
+    int32_t legal_root_moves;
+    int32_t root_moves_total;
+    int32_t root_moves_left;
+    uint8_t ponder;
+    uint8_t abort_search;
+    uint64_t iteration_nodes[MAX_ITERATIONS + 1];
+    uint64_t root_move_nodes[MOVE_LIST_CAPACITY];
+    uint8_t extension_allowed;
+    uint8_t failed_low;
+    uint8_t follow_pv;
 
     // Perft and divide: leaf counts by depth (index = depth).
     uint64_t perft_counts[PERFT_COUNTERS];
     int32_t perft_limit;  // requested depth + 1
 
-    // Counts the moves of every depth below the board's position and prints
-    // the table; depths above MAX_PERFT_DEPTH are refused.
+    // Thinking
+
+    // Finds the move to play on board (NO_MOVE when there is none); leaves
+    // ponder_move, last_score, game_result and book_move_announced behind.
+    Move think(Board &position);
+    int search_root(int alpha, int beta, int depth, int ply);
+    int alpha_beta(int alpha, int beta, int depth, int ply, bool allow_null, bool extended);
+    int quiescence(int alpha, int beta, int ply, bool repetition_test);
+    // True when the search must stop now; reads waiting input.
+    bool check_time();
+    bool should_resign() const;
+
+    void start_stopwatch();
+    uint32_t elapsed() const;
+
+    // Move ordering
+    void score_moves(const Move *list, int *scores, int *exchange, int count, Move hash_move, int ply);
+    static Move pick_next_move(int &index, const Move *list, int *scores, int count);
+    void scale_reduction(int &value, int ply) const;
+
+    // Output
+    void send_uci_info(int score, int kind, int bound);
+    void send_winboard_thinking(int score, bool end_of_iteration, int bound, bool status_only, bool status_line,
+                                double branching_factor);
+    void send_search_output(int score, int kind, int bound, double branching_factor);
+
+    // Perft
     void run_perft(const Board &position, int depth);
-    // Like perft, listing the leaves below each root move first.
     void run_divide(const Board &position, int depth);
     void perft_count(int level);
     void divide_root(int depth);
@@ -53,6 +137,15 @@ public:
 
 private:
     void print_perft_table(const char *kind, int depth, uint32_t start_ticks);
+    void report_bound(int score, int bound);
+    bool repetition_score_applies(int ply) const;
 };
 
 extern Search searcher;
+
+// The principal variation of board's table as text: SAN with move numbers
+// (mode 0) or coordinate text (mode 1), continued from the hash table.
+constexpr int PV_TEXT_SAN = 0;
+constexpr int PV_TEXT_COORDINATES = 1;
+std::string pv_to_text(Board &board, int mode);
+void pv_from_hash(Board &board, int count, std::string &text, bool brackets, bool coordinate);

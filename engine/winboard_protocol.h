@@ -1,12 +1,17 @@
-// The front end for the WinBoard (xboard) protocol, version 2.
+// The front end for the WinBoard (xboard) protocol, version 2: it keeps the
+// game, decides when to think, ponder or analyse, sends the moves and ends
+// the game with a result or resignation.
 #pragma once
 
 #include "application.h"
 
+#include <cstddef>
 #include <cstdint>
 
-// Longest opponent move kept while pondering, and its buffer.
+// Room for the opponent's move that arrives while the engine ponders.
 constexpr std::size_t PENDING_MOVE_SIZE = 256;
+// Resign after this many moves whose search called for it.
+constexpr int RESIGN_COUNT = 6;
 
 class WinboardProtocol : public ProtocolHandler {
 public:
@@ -16,10 +21,30 @@ public:
     void command(const char *line) override;
     void run() override;
 
+    // Answers "." during a search with the search's status line.
+    void send_analysis_status();
+
     int32_t protocol_version;
-    int32_t engine_colour;
+    int32_t engine_colour;  // 1 white, 0 black
     int32_t resign_counter;
     uint8_t force_mode;
     uint8_t game_over;
     char pending_move[PENDING_MOVE_SIZE];
+    // The game's first position: take-backs never go behind it.
+    int32_t base_ply;
+
+private:
+    void command_while_analysing(char **words);
+    void command_while_pondering(char **words);
+    void command_while_thinking(char **words, const char *line);
+    void command_while_idle(char **words, const char *line);
+    void play_opponent_move(const char *text);
+    void set_level(char **words);
+    void set_board(char **words);
+    void take_back(int moves);
+    void send_features();
+    void search_once();
+    void check_game_end();
+    void finish_pondering();
+    bool history_has_room() const;
 };

@@ -1,0 +1,255 @@
+// The WinBoard front end driven as a GUI drives it: features, pings, moves,
+// time controls, results, and commands that arrive during a search.
+#include "application.h"
+#include "board.h"
+#include "child_process.h"
+#include "evaluation.h"
+#include "notation.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+class Winboard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("tolvek-wb-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine = std::make_unique<ChildProcess>(TOLVEK_BINARY, std::vector<std::string>{}, dir.string());
+        engine->write_line("xboard");
+        EXPECT_EQ(engine->read_line(), "feature done=0");
+    }
+    void TearDown() override {
+        engine.reset();
+        std::filesystem::remove_all(dir);
+    }
+    // Sends a line, then a ping, and returns what came before the pong.
+    std::vector<std::string> ask(const std::string &line) {
+        engine->write_line(line);
+        engine->write_line("ping 99");
+        auto lines = engine->read_until("pong 99", 20000);
+        EXPECT_TRUE(lines.has_value()) << line;
+        return lines.value_or(std::vector<std::string>{});
+    }
+    // Reads until the engine's move line, returning the move.
+    std::string next_move(int timeout_ms = 20000) {
+        while (auto line = engine->read_line(timeout_ms))
+            if (line->rfind("move ", 0) == 0) return line->substr(5);
+        return "";
+    }
+    // Reads until a line that begins with prefix; returns it.
+    std::string line_starting(const std::string &prefix, int timeout_ms = 20000) {
+        while (auto line = engine->read_line(timeout_ms))
+            if (line->rfind(prefix, 0) == 0) return *line;
+        return "";
+    }
+    // Reads until a result or resignation line.
+    std::string result_line(int timeout_ms = 20000) {
+        while (auto line = engine->read_line(timeout_ms))
+            for (const char *start : {"1-0 ", "0-1 ", "1/2-1/2 "})
+                if (line->rfind(start, 0) == 0) return *line;
+        return "";
+    }
+    std::filesystem::path dir;
+    std::unique_ptr<ChildProcess> engine;
+};
+
+}  // namespace
+
+TEST_F(Winboard, FeaturesOnlyForVersionTwo) {
+    EXPECT_EQ(ask("protover 3"), std::vector<std::string>{});
+    EXPECT_EQ(ask("protover 2"),
+              std::vector<std::string>{"feature ping=1 setboard=1 usermove=1 draw=0 ics=1 name=1 sigint=0 sigterm=0 "
+                                       "myname=\"Tolvek 4.0\" variants=\"normal,fischerandom,nocastle\" done=1"});
+}
+
+TEST_F(Winboard, MovesUnknownCommandsAndMissingValues) {
+    ask("force");
+    EXPECT_EQ(ask("usermove e2e4"), std::vector<std::string>{});
+    EXPECT_EQ(ask("e7e5"), std::vector<std::string>{});
+    EXPECT_EQ(ask("usermove e2e4"), std::vector<std::string>{"Illegal move: e2e4"});
+    EXPECT_EQ(ask("usermove"), std::vector<std::string>{"Illegal move: usermove"});
+    EXPECT_EQ(ask("g1g1"), std::vector<std::string>{"Illegal move: g1g1"});
+    // The whole line is echoed, its newline included.
+    EXPECT_EQ(ask("hint"), (std::vector<std::string>{"Error (Unknown command): hint", ""}));
+    EXPECT_EQ(ask("?"), (std::vector<std::string>{"Error (Unknown command): ?", ""}));
+    EXPECT_EQ(ask(""), (std::vector<std::string>{"Error (Unknown command): ", ""}));
+    for (const char *bare : {"time", "otim", "sd", "st", "level 40 5", "protover", "variant", "perft", "ping"})
+        EXPECT_EQ(ask(bare), std::vector<std::string>{}) << bare;
+    EXPECT_EQ(ask("eval").size(), 1u);
+}
+
+TEST_F(Winboard, BoardAndTakeBacksStopAtTheSetUpPosition) {
+    ask("force");
+    ask("setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
+    ask("e2e4");
+    ask("e8d7");
+    ask("remove");
+    ask("undo");  // nothing left to take back: the set-up position stays
+    std::vector<std::string> ranks;
+    for (const auto &line : ask("board"))
+        if (line.size() > 3 && line[0] == ' ' && line[2] == ' ' && line[3] == '|') ranks.push_back(line);
+    ASSERT_EQ(ranks.size(), 8u);
+    EXPECT_EQ(ranks[0], " 8 |   | . |   | . |=K=| . |   | . | 8");
+    EXPECT_EQ(ranks[6], " 2 |   | . |   | . | P | . |   | . | 2   #");
+}
+
+TEST_F(Winboard, LevelAndStSetTheClock) {
+    struct Case {
+        const char *setting, *expected;
+    } cases[] = {
+        {"level 40 5 0", "## (Think) Left time: 30000 Thinking time: 675"},
+        {"level 0 2 12", "## (Think) Left time: 12000 Thinking time: 1600"},
+        {"level 0 1:30 0", "## (Think) Left time: 9000 Thinking time: 300"},
+        {"st 10", "## (Think) Left time: 0 Thinking time: 1000"},
+    };
+    ask("easy");
+    ask("nopost");
+    for (const auto &c : cases) {
+        ask("new");
+        ask(c.setting);
+        engine->write_line("go");
+        EXPECT_EQ(line_starting("## (Think)"), c.expected) << c.setting;
+        engine->write_line("?");  // move now
+        EXPECT_FALSE(next_move().empty()) << c.setting;
+    }
+    // The clock survives a set-up position.
+    ask("new");
+    ask("level 0 1:30 0");
+    ask("setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
+    engine->write_line("go");
+    EXPECT_EQ(line_starting("## (Think)"), "## (Think) Left time: 9000 Thinking time: 300");
+    engine->write_line("?");
+    EXPECT_FALSE(next_move().empty());
+}
+
+TEST_F(Winboard, PlaysBlackAfterAMove) {
+    ask("new");
+    ask("easy");
+    ask("sd 4");
+    engine->write_line("usermove e2e4");
+    const std::string reply = next_move();
+    EXPECT_EQ(reply.size(), 4u);
+    // The move line is followed by an empty line.
+    EXPECT_EQ(ask("usermove " + reply), (std::vector<std::string>{"", "Illegal move: " + reply}));
+}
+
+TEST_F(Winboard, CommandsDuringTheSearch) {
+    ask("new");
+    ask("easy");
+    ask("st 30");
+    engine->write_line("go");
+    EXPECT_EQ(engine->read_until("## (Think) Left time: 0 Thinking time: 3000").has_value(), true);
+    // Answered while thinking, not after.
+    engine->write_line("ping 5");
+    EXPECT_TRUE(engine->read_until("pong 5", 5000));
+    engine->write_line("?");
+    EXPECT_FALSE(next_move(5000).empty());
+
+    // "force" ends a search without a move; the engine then waits.
+    engine->write_line("go");
+    EXPECT_TRUE(engine->read_until("## (Think) Left time: 0 Thinking time: 3000"));
+    engine->write_line("force");
+    auto before_pong = ask("board");
+    for (const auto &line : before_pong) EXPECT_EQ(line.rfind("move ", 0), std::string::npos) << line;
+
+    // An endless analysis ends on "exit".
+    engine->write_line("analyze");
+    engine->write_line("ping 6");
+    EXPECT_TRUE(engine->read_until("pong 6", 5000));
+    engine->write_line("exit");
+    ask("force");
+
+    // "quit" during a search ends the program at once.
+    engine->write_line("go");
+    EXPECT_TRUE(engine->read_until("## (Think) Left time: 0 Thinking time: 3000"));
+    engine->write_line("quit");
+    EXPECT_EQ(engine->wait_exit(5000), 0);
+}
+
+TEST_F(Winboard, ResultLines) {
+    struct Case {
+        const char *fen, *result;
+    } cases[] = {
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "1/2-1/2 {Stalemate}"},
+        {"R5k1/5ppp/8/8/8/8/8/4K3 b - - 0 1", "1-0 {White mates}"},
+        {"4k3/8/8/8/8/8/5PPP/r5K1 w - - 0 1", "0-1 {Black mates}"},
+        {"4k3/8/8/8/8/8/8/4KN2 w - - 0 1", "1/2-1/2 {Insufficient material}"},
+        {"4k3/8/8/8/8/8/8/R3K3 w - - 100 80", "1/2-1/2 {Fifty moves rule}"},
+    };
+    ask("easy");
+    for (const auto &c : cases) {
+        ask("new");
+        ask("sd 3");
+        ask(std::string("setboard ") + c.fen);
+        engine->write_line("go");
+        EXPECT_EQ(result_line(), c.result) << c.fen;
+        // Game over: no thinking even though the engine is on move.
+        EXPECT_EQ(ask("ping 1"), std::vector<std::string>{"pong 1"});
+    }
+}
+
+// Pondering: the expected reply turns the ponder search into the engine's
+// own; another reply is played after the ponder move is taken back.
+TEST_F(Winboard, PonderHitAndMiss) {
+    Board &board = game_board;
+    static bool ready = false;
+    if (!ready) {
+        board.init_zobrist_keys();
+        init_tables();
+        update_piece_values();
+        application = new Application();
+        application->set_output_sink([](const char *, std::size_t) {});
+        ready = true;
+    }
+    board.new_game();
+    auto play = [&](const std::string &text) {
+        const Move move = board.parse_move(text.c_str());
+        ASSERT_NE(move, NO_MOVE) << text;
+        board.make_move(move);
+    };
+    ask("new");
+    ask("hard");
+    ask("st 1");
+    engine->write_line("usermove e2e4");
+    play("e2e4");
+    std::string reply = next_move();
+    play(reply);
+
+    // The hint names the move the engine ponders on.
+    std::string hint = line_starting("Hint: ").substr(6);
+    Move expected = NO_MOVE;
+    ASSERT_TRUE(parse_san(board, hint.c_str(), expected)) << hint;
+    engine->write_line("usermove " + move_to_text(expected));
+    play(move_to_text(expected));
+    reply = next_move(10000);
+    ASSERT_NE(board.parse_move(reply.c_str()), NO_MOVE) << reply;
+    play(reply);
+
+    // A different reply: the engine answers in the position after it.
+    hint = line_starting("Hint: ").substr(6);
+    ASSERT_TRUE(parse_san(board, hint.c_str(), expected)) << hint;
+    Move list[MOVE_LIST_CAPACITY];
+    board.generate_all(list);
+    std::string other;
+    for (int i = 0; i < board.move_count && other.empty(); ++i) {
+        if (list[i] == expected || !board.make_move(list[i])) continue;
+        if (!board.opponent_in_check()) other = move_to_text(list[i]);
+        board.unmake_move();
+    }
+    engine->write_line("usermove " + other);
+    play(other);
+    reply = next_move(10000);
+    EXPECT_NE(board.parse_move(reply.c_str()), NO_MOVE) << reply << " after " << other;
+
+    // "force" ends the pondering for good.
+    line_starting("Hint: ");
+    engine->write_line("force");
+    for (const auto &line : ask("ping 3")) EXPECT_EQ(line.rfind("Hint", 0), std::string::npos) << line;
+    EXPECT_TRUE(engine->silent_for(300));
+}
