@@ -57,5 +57,24 @@ constexpr int32_t VARIANT_FRC = 1;
 constexpr int32_t VARIANT_NOCASTLE = 2;
 extern int32_t Variant;
 
-// Reads tolvek.ini from the working directory into the settings.
+// The configuration file, read from the working directory.
+constexpr const char *CONFIGURATION_FILE = "tolvek.ini";
+constexpr int CONFIGURATION_LINE_SIZE = 4096;
+
+// Ranges the size settings must keep (the same as their UCI options).
+constexpr int32_t HASH_MB_MAX = 1024;
+constexpr int32_t EHASH_MB_MAX = 512;
+constexpr int32_t PHASH_MB_MAX = 64;
+constexpr int32_t EGTB_CACHE_MB_MAX = 64;
+constexpr int EGTB_CACHE_SHIFT = 20;  // megabytes to bytes
+
+// Reads tolvek.ini into the settings; a missing file changes nothing.
 void load_configuration();
+
+// Conversions shared with the UCI options.
+// A size in megabytes within 1..max, or false (the setting then stays).
+bool size_setting(long long megabytes, int32_t max);
+// Percent of a ply as sixteenths of a ply, truncated toward zero.
+int16_t percent_to_sixteenths(long long percent);
+// The variant named by a word: "frc", "nocastle", anything else normal.
+int32_t variant_from_word(const char *word);

@@ -1,0 +1,84 @@
+// Search statistics in the log: the lines after a search, the optional ones
+// only when their counter is nonzero, and nothing for a single reply.
+#include "engine_fixture.h"
+#include "hash_tables.h"
+#include "search.h"
+#include "search_stats.h"
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StatsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        old = fs::current_path();
+        dir = fs::temp_directory_path() / ("tolvek-stats-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        main_hash.allocate();
+        eval_hash.allocate();
+        pawn_hash.allocate();
+        CreateLog = LogInSingleFile = 1;
+        application->logger->open();
+        application->current_protocol = PROTOCOL_WINBOARD;
+        searcher.search_mode = SEARCH_THINKING;
+        searcher.post = 0;
+    }
+    void TearDown() override {
+        application->logger->close();
+        CreateLog = LogInSingleFile = 0;
+        searcher.search_mode = SEARCH_IDLE;
+        searcher.max_depth = MAX_ITERATIONS;
+        searcher.post = 1;
+        fs::current_path(old);
+        fs::remove_all(dir);
+        EngineTest::TearDown();
+    }
+    std::string log_after_think(const char *fen, int depth) {
+        position(fen);
+        searcher.max_depth = depth;
+        searcher.start_stopwatch();
+        searcher.think(game_board);
+        std::fflush(application->logger->file);
+        std::ifstream in("tolveklog.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    fs::path old, dir;
+};
+
+}  // namespace
+
+TEST_F(StatsTest, LinesAfterASearch) {
+    const std::string log = log_after_think("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 4);
+    const char *patterns[] = {
+        R"(## Nodes: \d+ Qnodes: \d+ \(\d+\.\d{3}%\) Ordering efficiency: \d+\.\d{3}%)",
+        R"(## Transposition Hash: \(S/P/H\): \d+/\d+/\d+ \(\d+\.\d{3}%\))",
+        R"(## Pawn Hash: \(S/P/H\): \d+/\d+/\d+ \(\d+\.\d{3}%\))",
+        R"(## Evaluation Hash: \(S/P/H\): \d+/\d+/\d+ \(\d+\.\d{3}%\))",
+        R"(## EGTB: \(P/H\): 0/0 \(0\.000%\))",
+        R"(## Null-Move: \(TMin/TMax/CMin/CMax\): \d+/\d+/\d+/\d+)",
+        R"(## Extensions: \(C/OR/RC/T/PP/EC\): \d+/\d+/\d+/\d+/\d+/\d+)",
+        R"(## Evaluations: \(F/L\): \d+/\d+)",
+    };
+    std::string joined;
+    for (const char *p : patterns) joined += std::string(p) + "\n";
+    EXPECT_TRUE(std::regex_search(log, std::regex(joined))) << log;
+    // Counters that stayed zero print no line.
+    EXPECT_EQ(log.find("QSearch checks"), std::string::npos);
+    EXPECT_EQ(log.find("Delta Cuts"), std::string::npos);
+}
+
+TEST_F(StatsTest, NothingForASingleReply) {
+    const std::string log = log_after_think("7k/8/5Q1K/8/8/8/8/8 b - - 0 1", 4);
+    EXPECT_EQ(log.find("## Nodes:"), std::string::npos);
+}
