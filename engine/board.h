@@ -313,6 +313,20 @@ public:
     // fails its checks (each failure is reported on a "FEN error: " line).
     void set_from_fen(const char *text);
     std::string to_fen() const;
+
+    // Listings (test_tools.cpp)
+    // Debugging printouts on standard output alone, never logged: moves in
+    // coordinate text, each followed by a blank, the list ended by a newline.
+
+    // The legal moves of the evasion generator; an empty list when not in check.
+    void list_evasions();
+    // The legal moves of the quiet-check generator.
+    void list_checks();
+    // The legal captures and quiet moves.
+    void list_moves();
+    // The moves made since the position was set, oldest first; null moves
+    // and the plies before a FEN start hold no move and are left out.
+    void list_history() const;
 };
 
 extern Board game_board;
