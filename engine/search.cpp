@@ -132,6 +132,8 @@ Move Search::think(Board &position) {
 
     search_stats.clear();
     max_positional_deviation = 0;
+    // A result left by an earlier search would end this one at once.
+    game_result = RESULT_NONE;
     book_move_announced = 0;
     extension_allowed = 1;
     abort_search = 0;

@@ -1,16 +1,63 @@
-// The front end for the Universal Chess Interface.
+// The front end for the Universal Chess Interface: the identity and option
+// block, the options, the position, and "go", which runs the search inside
+// the command handler and answers "bestmove" when it returns.
 #pragma once
 
 #include "application.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Ranges of the options, as advertised in the identity block
+constexpr int64_t UCI_HASH_MIN_MB = 1;
+constexpr int64_t UCI_HASH_MAX_MB = 1024;
+constexpr int64_t UCI_EVAL_HASH_MIN_MB = 1;
+constexpr int64_t UCI_EVAL_HASH_MAX_MB = 512;
+constexpr int64_t UCI_PAWN_HASH_MIN_MB = 1;
+constexpr int64_t UCI_PAWN_HASH_MAX_MB = 64;
+constexpr int64_t UCI_EGTB_CACHE_MIN_MB = 1;
+constexpr int64_t UCI_EGTB_CACHE_MAX_MB = 64;
+constexpr int UCI_EGTB_CACHE_MB_SHIFT = 20;  // the cache is held in bytes
+constexpr int UCI_PIECE_VALUE_MIN = -2000;
+constexpr int UCI_PIECE_VALUE_MAX = 2000;
+constexpr int UCI_NULL_MOVE_MIN_PERCENT = 0;
+constexpr int UCI_NULL_MOVE_MAX_PERCENT = 600;
+constexpr int UCI_ASPIRATION_MIN = 0;
+constexpr int UCI_ASPIRATION_MAX = 9000;
+constexpr int UCI_EXTENSION_MIN_PERCENT = 0;
+constexpr int UCI_EXTENSION_MAX_PERCENT = 500;
+// Null-move and extension settings are held in sixteenths of a ply and shown
+// in percent of a ply.
+constexpr int PERCENT_PER_PLY = 100;
+
+// "go"
+// Milliseconds per centisecond: the clocks are kept in centiseconds.
+constexpr double MILLISECONDS_PER_CENTISECOND = 10.0;
+// Thinking time, centiseconds, when the clocks given leave none to allot.
+constexpr uint32_t SHORTEST_MOVE_TIME = 1;
+// "go depth" keeps the last iteration between this and MAX_ITERATIONS.
+constexpr int32_t UCI_MIN_DEPTH = 1;
+
+// "position"
+// Longest FEN text handed to the board; longer text is cut.
+constexpr std::size_t UCI_FEN_TEXT_LIMIT = 255;
 
 class UciProtocol : public ProtocolHandler {
 public:
     explicit UciProtocol(Application *app);
     ~UciProtocol() override;
 
+    // Handles one line, from the run loop or from the search's input poll;
+    // while a search runs only what cannot wait is done.
     void command(const char *line) override;
     void run() override;
 
     // The identity and option block, ending in "uciok".
     void send_identity();
+
+private:
+    void command_during_search(char **words);
+    void set_option(char **words);
+    void set_position(char **words);
+    void go(char **words);
 };

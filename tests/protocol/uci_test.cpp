@@ -1,0 +1,555 @@
+// The UCI front end driven through pipes as a GUI drives it: identity and
+// options, positions, searches and their bestmove lines, and the lines that
+// arrive while a search runs.
+#include "child_process.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int ms_until(Clock::time_point deadline) {
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+}
+
+// Generous bounds: the tests prove that an answer comes, never how fast.
+constexpr int REPLY_MS = 5000;
+constexpr int PROMPT_MS = 3000;
+constexpr int QUIET_MS = 300;
+// Long enough for a search without limits to show that it goes on.
+constexpr int RUNNING_MS = 1000;
+// "go movetime" in the timing test, and the least of it a search must use.
+constexpr int MOVETIME_MS = 1000;
+constexpr int MOVETIME_USED_MS = 500;
+const std::string BESTMOVE = "bestmove ";
+constexpr std::size_t MOVE_TEXT_LENGTH = 4;  // a move without promotion
+
+// The identity block with the start-up defaults, as option name -> the rest
+// of its line after "default ", in the order the block sends them.
+const std::vector<std::pair<std::string, std::string>> DEFAULT_OPTIONS = {
+    {"Hash", "type spin default 1 min 1 max 1024"},
+    {"Clear Hash", "type button"},
+    {"OwnBook", "type check default true"},
+    {"NalimovPath", "type string default "},
+    {"NalimovCache", "type spin default 1 min 1 max 64"},
+    {"Ponder", "type check default true"},
+    {"PlayFRC", "type check default false"},
+    {"UseLazyEval", "type check default false"},
+    {"UseNullMove", "type check default true"},
+    {"EvaluationHash", "type spin default 1 min 1 max 512"},
+    {"PawnHash", "type spin default 1 min 1 max 64"},
+    {"QueenValue", "type spin default 900 min -2000 max 2000"},
+    {"RookValue", "type spin default 500 min -2000 max 2000"},
+    {"BishopValue", "type spin default 300 min -2000 max 2000"},
+    {"KnightValue", "type spin default 300 min -2000 max 2000"},
+    {"PawnValue", "type spin default 100 min -2000 max 2000"},
+    {"NullMoveMin", "type spin default 200 min 0 max 600"},
+    {"NullMoveMax", "type spin default 300 min 0 max 600"},
+    {"AspirationWindow", "type spin default 35 min 0 max 9000"},
+    {"CheckExtension", "type spin default 100 min 0 max 500"},
+    {"RecaptureExtension", "type spin default 75 min 0 max 500"},
+    {"OneReplyCheckExtension", "type spin default 75 min 0 max 500"},
+    {"MateTheatExtension", "type spin default 75 min 0 max 500"},
+    {"PawnPushExtension", "type spin default 75 min 0 max 500"},
+    {"BookFile", "type string default libro.bin"},
+    {"CreateLog", "type check default false"},
+};
+
+std::string identity_block(const std::vector<std::pair<std::string, std::string>> &options) {
+    std::string block = "id name Tolvek 4.0\nid author Ildaro Vastrelli\n";
+    for (const auto &[name, rest] : options) block += "option name " + name + " " + rest + "\n";
+    return block + "uciok\n";
+}
+
+// The same block with one option's default replaced.
+void set_default(std::vector<std::pair<std::string, std::string>> &options, const std::string &name,
+                 const std::string &value) {
+    for (auto &[option, rest] : options)
+        if (option == name) {
+            const std::size_t at = rest.find("default ") + std::string("default ").size();
+            const std::size_t end = rest.find(" min ", at);
+            rest = rest.substr(0, at) + value + (end == std::string::npos ? "" : rest.substr(end));
+        }
+}
+
+const char *const START_MOVES[] = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3", "d2d4", "e2e3", "e2e4",
+                                   "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
+
+bool is_start_move(const std::string &move) {
+    for (const char *legal : START_MOVES)
+        if (move == legal) return true;
+    return false;
+}
+
+// The bestmove line, the line before it (which must be empty) and how long
+// the answer took.
+struct Bestmove {
+    std::string line;
+    std::string before;
+    int elapsed_ms = 0;
+};
+
+class Uci : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("tolvek-uci-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // The engine, switched to UCI, with its identity block read.
+    std::unique_ptr<ChildProcess> start(std::string *block = nullptr) {
+        auto engine = std::make_unique<ChildProcess>(TOLVEK_BINARY, std::vector<std::string>{}, dir.string());
+        engine->write_line("uci");
+        std::string text;
+        while (auto line = engine->read_line(REPLY_MS)) {
+            text += *line + "\n";
+            if (*line == "uciok") break;
+        }
+        if (block) *block = text;
+        return engine;
+    }
+
+    // The block a new UCI front end shows: switching to WinBoard and back
+    // is the one way to have it sent again.
+    static std::string current_identity(ChildProcess &engine) {
+        engine.write_line("xboard");
+        EXPECT_EQ(engine.read_line(REPLY_MS), "feature done=0");
+        engine.write_line("uci");
+        std::string text;
+        while (auto line = engine.read_line(REPLY_MS)) {
+            text += *line + "\n";
+            if (*line == "uciok") break;
+        }
+        return text;
+    }
+
+    // Reads up to the bestmove line; every line read on the way goes to seen.
+    static Bestmove read_bestmove(ChildProcess &engine, int timeout_ms = REPLY_MS,
+                                  std::vector<std::string> *seen = nullptr) {
+        Bestmove result;
+        const auto start_time = Clock::now();
+        const auto deadline = start_time + std::chrono::milliseconds(timeout_ms);
+        std::string previous = "(none)";
+        while (Clock::now() < deadline) {
+            auto line = engine.read_line(std::max(1, ms_until(deadline)));
+            if (!line) break;
+            if (line->rfind("bestmove", 0) == 0) {
+                result.line = *line;
+                result.before = previous;
+                break;
+            }
+            if (seen) seen->push_back(*line);
+            previous = *line;
+        }
+        result.elapsed_ms =
+            int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_time).count());
+        return result;
+    }
+
+    // Every line printed within ms.
+    static std::vector<std::string> lines_for(ChildProcess &engine, int ms) {
+        std::vector<std::string> lines;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        while (Clock::now() < deadline) {
+            if (auto line = engine.read_line(std::max(1, ms_until(deadline)))) lines.push_back(*line);
+        }
+        return lines;
+    }
+
+    static bool has_bestmove(const std::vector<std::string> &lines) {
+        for (const auto &line : lines)
+            if (line.rfind("bestmove", 0) == 0) return true;
+        return false;
+    }
+
+    // The eight rank lines of a printed board, the eighth rank first. The
+    // print is an empty line, the file line, a frame, each rank with a frame
+    // below it, the file line and an empty line.
+    static std::vector<std::string> read_board(ChildProcess &engine) {
+        constexpr int LINES_AFTER_LAST_RANK = 3;
+        std::vector<std::string> ranks;
+        while (ranks.size() < 8) {
+            auto line = engine.read_line(REPLY_MS);
+            if (!line) return ranks;
+            if (line->size() > 3 && line->compare(2, 2, " |") == 0) ranks.push_back(*line);
+        }
+        for (int i = 0; i < LINES_AFTER_LAST_RANK; ++i) engine.read_line(REPLY_MS);
+        return ranks;
+    }
+
+    // The man on a square of a printed board: upper case white, lower case
+    // black, '.' empty.
+    static char man_at(const std::vector<std::string> &ranks, const std::string &square) {
+        const int file = square[0] - 'a', row = '8' - square[1];
+        if (row < 0 || row >= int(ranks.size())) return '?';
+        const std::string cell = ranks[std::size_t(row)].substr(std::size_t(4 + 4 * file), 3);
+        if (cell[0] == '=') return char(std::tolower(cell[1]));
+        return cell[1] == ' ' || cell[1] == '.' ? '.' : cell[1];
+    }
+
+    // 'w' or 'b': the side to move is flagged beside its second rank.
+    static char side_to_move(const std::vector<std::string> &ranks) {
+        if (ranks.size() != 8) return '?';
+        const auto flagged = [](const std::string &line) { return line.size() > 1 && line.back() == '#'; };
+        return flagged(ranks[6]) ? 'w' : flagged(ranks[1]) ? 'b' : '?';
+    }
+
+    void quit(ChildProcess &engine) {
+        engine.write_line("quit");
+        EXPECT_EQ(engine.wait_exit(REPLY_MS), 0);
+    }
+
+    std::filesystem::path dir;
+};
+
+}  // namespace
+
+TEST_F(Uci, IdentityBlockWithDefaultsAndIgnoredLines) {
+    std::string block;
+    auto engine = start(&block);
+    EXPECT_EQ(block, identity_block(DEFAULT_OPTIONS));
+    // A second "uci", commands with nothing to do and unknown words: no reply.
+    for (const char *line : {"uci", "stop", "ponderhit", "Isready", "debug on", "register later", "hello",
+                             "setoption", "setoption name", "position", "ucinewgame"})
+        engine->write_line(line);
+    EXPECT_TRUE(engine->silent_for(QUIET_MS));
+    engine->write_line("isready");
+    EXPECT_EQ(engine->read_line(REPLY_MS), "readyok");
+    quit(*engine);
+}
+
+TEST_F(Uci, SetoptionConversionsShowInTheNextIdentityBlock) {
+    struct Case {
+        const char *line;
+        const char *option;  // nullptr: the line changes nothing
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"setoption name Hash value 16", "Hash", "16"},
+        {"setoption name Hash value 0", nullptr, nullptr},
+        {"setoption name Hash value 1025", nullptr, nullptr},
+        {"setoption name Hash value 4294967297", nullptr, nullptr},  // no 32-bit wrap to 1
+        {"setoption name hash value 8", nullptr, nullptr},          // names are case-sensitive
+        {"setoption name Hash 8", nullptr, nullptr},
+        {"setoption Hash value 8", nullptr, nullptr},
+        {"setoption name Hash value", nullptr, nullptr},
+        {"setoption name PawnHash value 64", "PawnHash", "64"},
+        {"setoption name PawnHash value 65", nullptr, nullptr},
+        {"setoption name EvaluationHash value 4", "EvaluationHash", "4"},
+        {"setoption name EvaluationHash value 513", nullptr, nullptr},
+        {"setoption name NalimovCache value 8", "NalimovCache", "8"},
+        {"setoption name NalimovCache value 65", nullptr, nullptr},
+        {"setoption name NalimovPath value /Tables/Six Men", "NalimovPath", "/Tables/Six Men"},
+        {"setoption name BookFile value Books/Main.bin", "BookFile", "Books/Main.bin"},
+        {"setoption name OwnBook value false", "OwnBook", "false"},
+        {"setoption name OwnBook value TRUE", nullptr, nullptr},  // only "true" is on
+        {"setoption name UseLazyEval value true", "UseLazyEval", "true"},
+        {"setoption name UseNullMove value yes", "UseNullMove", "false"},
+        {"setoption name Ponder value false", "Ponder", "false"},
+        {"setoption name PlayFRC value true", "PlayFRC", "true"},
+        {"setoption name PlayFRC value false", "PlayFRC", "false"},
+        {"setoption name NullMoveMin value 100", "NullMoveMin", "100"},  // stored 16
+        {"setoption name NullMoveMax value 110", "NullMoveMax", "106"},  // 17 sixteenths
+        {"setoption name NullMoveMax value 601", nullptr, nullptr},
+        {"setoption name MateTheatExtension value 50", nullptr, nullptr},  // the advertised spelling
+        {"setoption name MateThreatExtension value 50", "MateTheatExtension", "50"},  // stored 8
+        {"setoption name CheckExtension value 33", "CheckExtension", "31"},           // 5 sixteenths
+        {"setoption name CheckExtension value -1", nullptr, nullptr},
+        {"setoption name RecaptureExtension value 500", "RecaptureExtension", "500"},
+        {"setoption name OneReplyCheckExtension value 0", "OneReplyCheckExtension", "0"},
+        {"setoption name PawnPushExtension value 501", nullptr, nullptr},
+        {"setoption name AspirationWindow value 9000", "AspirationWindow", "9000"},
+        {"setoption name AspirationWindow value 9001", nullptr, nullptr},
+        {"setoption name QueenValue value -2000", "QueenValue", "-2000"},
+        {"setoption name RookValue value 2001", nullptr, nullptr},
+        {"setoption name KnightValue value 65861", "KnightValue", "325"},  // taken in 16 bits
+        {"setoption name BishopValue value abc", "BishopValue", "0"},      // no number reads 0
+        {"setoption name PawnValue value 70000", nullptr, nullptr},        // 4464 in 16 bits
+    };
+    auto engine = start();
+    auto expected = DEFAULT_OPTIONS;
+    for (const Case &c : cases) {
+        engine->write_line(c.line);
+        if (c.option) set_default(expected, c.option, c.shown);
+        EXPECT_EQ(current_identity(*engine), identity_block(expected)) << c.line;
+    }
+    // Clearing the hash and switching the book file change nothing shown.
+    engine->write_line("setoption name Clear Hash");
+    EXPECT_EQ(current_identity(*engine), identity_block(expected));
+    quit(*engine);
+}
+
+TEST_F(Uci, CreateLogOpensAndClosesTheLog) {
+    auto engine = start();
+    engine->write_line("setoption name CreateLog value true");
+    engine->write_line("isready");
+    EXPECT_EQ(engine->read_line(REPLY_MS), "readyok");
+    const std::filesystem::path log = dir / "logs" / "log00000.txt";
+    EXPECT_TRUE(std::filesystem::exists(log));
+    auto expected = DEFAULT_OPTIONS;
+    set_default(expected, "CreateLog", "true");
+    EXPECT_EQ(current_identity(*engine), identity_block(expected));
+
+    engine->write_line("setoption name CreateLog value false");
+    engine->write_line("position startpos");
+    set_default(expected, "CreateLog", "false");
+    EXPECT_EQ(current_identity(*engine), identity_block(expected));
+    quit(*engine);
+
+    std::ifstream file(log);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("UCI Received: isready"), std::string::npos);
+    EXPECT_EQ(text.str().find("position startpos"), std::string::npos);  // written after the log closed
+}
+
+TEST_F(Uci, PositionSetsTheBoardAndPlaysTheMovesThatParse) {
+    struct Case {
+        const char *line;
+        int prints;  // boards printed: one after a FEN, one after a move list
+        std::vector<std::pair<const char *, char>> men;
+        char to_move;
+    };
+    const Case cases[] = {
+        {"position startpos moves e2e4 zz e7e5", 1, {{"e4", 'P'}, {"e5", 'p'}, {"e2", '.'}, {"e7", '.'}}, 'w'},
+        // Unknown second word: no new position, the moves go on from the last.
+        {"position current moves g1f3", 1, {{"f3", 'N'}, {"e5", 'p'}, {"g1", '.'}}, 'b'},
+        {"position startpos moves E2E4 e7e8q e2e5 d2d4", 1, {{"d4", 'P'}, {"e2", 'P'}, {"e4", '.'}}, 'b'},
+        {"position fen 4k3/8/8/8/8/8/4P3/4K3 b - - 0 1", 1, {{"e2", 'P'}, {"e8", 'k'}, {"d2", '.'}}, 'b'},
+        {"position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1 moves e2e4 e8d7",
+         2,
+         {{"e4", 'P'}, {"d7", 'k'}, {"e8", '.'}},
+         'w'},
+        // The history keeps room for the search: at ply 896 moves are refused.
+        {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 448 moves g1f3 g8f6 e2e4 e7e5",
+         2,
+         {{"f3", 'N'}, {"f6", 'n'}, {"e2", 'P'}, {"e4", '.'}, {"e7", 'p'}},
+         'w'},
+    };
+    auto engine = start();
+    for (const Case &c : cases) {
+        engine->write_line(c.line);
+        std::vector<std::string> ranks;
+        for (int i = 0; i < c.prints; ++i) ranks = read_board(*engine);
+        ASSERT_EQ(ranks.size(), 8u) << c.line;
+        for (const auto &[square, man] : c.men) EXPECT_EQ(man_at(ranks, square), man) << c.line << " " << square;
+        EXPECT_EQ(side_to_move(ranks), c.to_move) << c.line;
+    }
+    // A position without a move list prints nothing.
+    engine->write_line("position startpos");
+    EXPECT_TRUE(engine->silent_for(QUIET_MS));
+    // The long game still leaves the search its room.
+    engine->write_line("position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 448 moves g1f3 g8f6");
+    read_board(*engine);
+    read_board(*engine);
+    engine->write_line("go depth 6");
+    EXPECT_FALSE(read_bestmove(*engine).line.empty());
+    quit(*engine);
+}
+
+TEST_F(Uci, BestmoveLineForms) {
+    struct Case {
+        std::vector<const char *> lines;
+        const char *expected;  // a regular expression for the whole line
+    };
+    const Case cases[] = {
+        // Ponder on: the expected reply follows.
+        {{"position startpos", "go depth 5"}, "bestmove [a-h][1-8][a-h][1-8] ponder [a-h][1-8][a-h][1-8]"},
+        // No legal move: the empty move, mated or stalemated, and no expected
+        // reply left over from the search before.
+        {{"position startpos moves f2f3 e7e5 g2g4 d8h4", "go depth 5"}, "bestmove a8a8 "},
+        {{"position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "go depth 5"}, "bestmove a8a8 "},
+        // Mate with the move: nothing to ponder on. Asked again without a new
+        // position, the same answer (the game result found before is no answer).
+        {{"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go depth 5"}, "bestmove a1a8 "},
+        {{"go depth 5"}, "bestmove a1a8 "},
+        // One legal move is played without a search.
+        {{"position fen k7/8/8/8/8/8/1r6/K7 w - - 0 1", "go depth 5"}, "bestmove a1b2 "},
+        // Ponder off: the move and a blank.
+        {{"setoption name Ponder value false", "position startpos", "go depth 5"}, "bestmove [a-h][1-8][a-h][1-8] "},
+    };
+    auto engine = start();
+    for (const Case &c : cases) {
+        for (const char *line : c.lines) engine->write_line(line);
+        const Bestmove answer = read_bestmove(*engine);
+        EXPECT_TRUE(std::regex_match(answer.line, std::regex(c.expected))) << c.lines.back() << ": " << answer.line;
+        EXPECT_EQ(answer.before, "") << c.lines.back();
+    }
+    quit(*engine);
+}
+
+TEST_F(Uci, GoFormsThatEndByThemselves) {
+    const char *const forms[] = {
+        "go depth 0",  // kept at 1
+        "go depth -3",
+        "go depth 4",
+        "go nodes 30000",
+        "go movetime 300",
+        "go movetime 0",  // the shortest time, not an unlimited search
+        "go wtime 3000 btime 3000 winc 100 binc 100 movestogo 10",
+        "go btime 2000 wtime 2000",
+        "go wtime 9 btime 9",        // a nearly empty clock
+        "go wtime -500 btime 1000",  // a flagged clock
+        "go wtime 1500.9 btime 1500.9",
+        "go searchmoves e2e4 d2d4 depth 3",
+        "go mate 2 depth 3",
+        "go depth 3 wtime",  // a keyword without its value is passed over
+    };
+    auto engine = start();
+    engine->write_line("position startpos");
+    for (const char *form : forms) {
+        engine->write_line(form);
+        const Bestmove answer = read_bestmove(*engine, REPLY_MS);
+        ASSERT_EQ(answer.line.rfind(BESTMOVE, 0), 0u) << form;
+        EXPECT_TRUE(is_start_move(answer.line.substr(BESTMOVE.size(), MOVE_TEXT_LENGTH)))
+            << form << ": " << answer.line;
+    }
+    quit(*engine);
+}
+
+TEST_F(Uci, MovetimeIsKept) {
+    auto engine = start();
+    engine->write_line("position startpos moves e2e4");
+    engine->write_line("go movetime " + std::to_string(MOVETIME_MS));
+    const Bestmove answer = read_bestmove(*engine, REPLY_MS);
+    EXPECT_EQ(answer.line.rfind(BESTMOVE, 0), 0u);
+    EXPECT_GE(answer.elapsed_ms, MOVETIME_USED_MS);
+    EXPECT_LT(answer.elapsed_ms, MOVETIME_MS + PROMPT_MS);
+    quit(*engine);
+}
+
+TEST_F(Uci, GoInfiniteRunsUntilStopAndAnswersIsready) {
+    auto engine = start();
+    engine->write_line("position startpos");
+    engine->write_line("go infinite");
+    std::vector<std::string> lines = lines_for(*engine, RUNNING_MS);
+    EXPECT_FALSE(has_bestmove(lines));
+    engine->write_line("isready");
+    bool ready = false;
+    for (const auto &line : lines_for(*engine, RUNNING_MS)) {
+        ready = ready || line == "readyok";
+        EXPECT_NE(line.rfind("bestmove", 0), 0u) << "the search must go on after isready";
+    }
+    EXPECT_TRUE(ready);
+    engine->write_line("stop");
+    const Bestmove answer = read_bestmove(*engine, PROMPT_MS);
+    const std::regex forms("bestmove [a-h][1-8][a-h][1-8]( ponder [a-h][1-8][a-h][1-8]| )");
+    EXPECT_TRUE(std::regex_match(answer.line, forms)) << answer.line;
+    EXPECT_EQ(answer.before, "");
+    // The front end takes commands again.
+    engine->write_line("isready");
+    EXPECT_EQ(engine->read_line(REPLY_MS), "readyok");
+    quit(*engine);
+}
+
+TEST_F(Uci, StopAnswersPromptlyAtAnyDepth) {
+    auto engine = start();
+    for (const int delay_ms : {0, 50, 400, 2000}) {
+        engine->write_line("position startpos moves d2d4 d7d5 c2c4");
+        engine->write_line("go infinite");
+        const std::vector<std::string> lines = lines_for(*engine, delay_ms);
+        EXPECT_FALSE(has_bestmove(lines)) << delay_ms;
+        engine->write_line("stop");
+        const Bestmove answer = read_bestmove(*engine, PROMPT_MS);
+        EXPECT_FALSE(answer.line.empty()) << delay_ms;
+        EXPECT_LT(answer.elapsed_ms, PROMPT_MS) << delay_ms;
+    }
+    quit(*engine);
+}
+
+TEST_F(Uci, SearchesThatEndByThemselvesWaitForStopOrPonderhit) {
+    auto engine = start();
+    // A mate found, and no legal move at all: the GUI still has to ask.
+    for (const char *position : {"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1",
+                                 "position startpos moves f2f3 e7e5 g2g4 d8h4"}) {
+        for (const char *go : {"go infinite", "go ponder"}) {
+            engine->write_line(position);
+            engine->write_line(go);
+            EXPECT_FALSE(has_bestmove(lines_for(*engine, RUNNING_MS))) << position << " " << go;
+            engine->write_line("isready");
+            EXPECT_EQ(read_bestmove(*engine, QUIET_MS).line, "") << "readyok must not end the wait";
+            engine->write_line(std::string(go) == "go ponder" ? "ponderhit" : "stop");
+            EXPECT_FALSE(read_bestmove(*engine, PROMPT_MS).line.empty()) << position << " " << go;
+        }
+    }
+    quit(*engine);
+}
+
+TEST_F(Uci, PonderSearches) {
+    auto engine = start();
+    engine->write_line("position startpos moves e2e4");
+    // Stop ends a ponder search at once.
+    engine->write_line("go ponder wtime 60000 btime 60000");
+    EXPECT_FALSE(has_bestmove(lines_for(*engine, RUNNING_MS)));
+    engine->write_line("stop");
+    EXPECT_LT(read_bestmove(*engine, PROMPT_MS).elapsed_ms, PROMPT_MS);
+
+    // After a ponder hit the search keeps to the time it was given.
+    engine->write_line("go ponder wtime 3000 btime 3000");
+    EXPECT_FALSE(has_bestmove(lines_for(*engine, RUNNING_MS)));
+    engine->write_line("ponderhit");
+    const Bestmove hit = read_bestmove(*engine, REPLY_MS);
+    EXPECT_EQ(hit.line.rfind(BESTMOVE, 0), 0u);
+
+    // With the ponder option off "go ponder" is a normal search.
+    engine->write_line("setoption name Ponder value false");
+    engine->write_line("go ponder depth 4");
+    const Bestmove plain = read_bestmove(*engine, REPLY_MS);
+    EXPECT_TRUE(std::regex_match(plain.line, std::regex("bestmove [a-h][1-8][a-h][1-8] "))) << plain.line;
+    quit(*engine);
+}
+
+TEST_F(Uci, LinesDuringASearchDoOnlyWhatCannotWait) {
+    auto engine = start();
+    engine->write_line("position startpos");
+    engine->write_line("go infinite");
+    // None of these may change the search or the board, or answer.
+    for (const char *line : {"position startpos moves e2e4", "go depth 1", "ucinewgame", "setoption name Hash value 8",
+                             "xboard", "ponderhit", "uci"})
+        engine->write_line(line);
+    EXPECT_FALSE(has_bestmove(lines_for(*engine, RUNNING_MS)));
+    engine->write_line("stop");
+    const Bestmove answer = read_bestmove(*engine, PROMPT_MS);
+    EXPECT_TRUE(is_start_move(answer.line.substr(BESTMOVE.size(), MOVE_TEXT_LENGTH))) << answer.line;
+    // Still UCI, still the start position, Hash still 1.
+    EXPECT_EQ(current_identity(*engine), identity_block(DEFAULT_OPTIONS));
+    quit(*engine);
+}
+
+TEST_F(Uci, QuitAndEndOfInputEndTheProgramInEverySearchMode) {
+    for (const char *go : {"", "go infinite", "go ponder", "go movetime 5000"}) {
+        for (const bool end_of_input : {false, true}) {
+            auto engine = start();
+            engine->write_line("position startpos");
+            if (*go) engine->write_line(go);
+            lines_for(*engine, QUIET_MS);
+            if (end_of_input)
+                engine->close_input();
+            else
+                engine->write_line("quit");
+            EXPECT_EQ(engine->wait_exit(PROMPT_MS), 0) << go << (end_of_input ? " end of input" : " quit");
+        }
+    }
+}
+
+TEST_F(Uci, XboardSwitchesToWinboard) {
+    auto engine = start();
+    engine->write_line("xboard");
+    EXPECT_EQ(engine->read_line(REPLY_MS), "feature done=0");
+    engine->write_line("ping 7");
+    EXPECT_EQ(engine->read_line(REPLY_MS), "pong 7");
+    quit(*engine);
+}
