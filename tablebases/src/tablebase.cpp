@@ -1,8 +1,5 @@
-// The entry points of the library, its memory, and the conversion of stored values.
-//
-// The file registry, the block cache and the probe are built on top of these in
-// their own files; until then initialisation registers nothing and every probe
-// answers TB_NO_VALUE.
+// The lookups of the library, its memory, and the conversion of stored values.
+// Initialisation lives with the file registry, the probe with the block cache.
 
 #include "tablebases/tablebase.h"
 
@@ -19,10 +16,6 @@ namespace {
 
 // {first id of a group of classes, its men}, largest first.
 constexpr int MEN_OF_CLASS_GROUP[][2] = {{146, 6}, {36, 5}, {6, 4}, {1, 3}};
-constexpr uint32_t CACHE_SLOT_BYTES = 8260;   // one block of 8192 bytes, its decoder overrun and header
-
-void *cache_memory = nullptr;
-uint32_t cache_slots = 0;
 
 }  // namespace
 
@@ -52,25 +45,6 @@ int men_of_highest_id(int highest_id) {
     return 0;
 }
 
-int initialize_tablebases(const char *directory_list) {
-    allocation_total = 0;
-    build_enumeration_tables();
-    build_material_tree();
-    if (directory_list == nullptr) return 0;
-    // The file registry registers the class sides found in the directories
-    // here; until it does, no id is registered.
-    const int highest_id = 0;
-    return men_of_highest_id(highest_id);
-}
-
-int set_tablebase_cache(void *memory, uint32_t bytes) {
-    cache_memory = nullptr;
-    cache_slots = 0;
-    if (bytes < TB_CACHE_MIN_BYTES) return 0;
-    cache_memory = memory;
-    cache_slots = bytes / CACHE_SLOT_BYTES;
-    return 1;
-}
 
 int find_table_id(const int32_t counts[TB_MATERIAL_COUNTS]) {
     const MaterialTreeEntry *node = material_tree_root;
@@ -97,14 +71,6 @@ bool is_table_registered(int id, int side) {
 TablebaseIndexFunction get_index_function(int id, int side) {
     if (id < 1 || id > TB_CLASS_COUNT || side < 0 || side > 1) return nullptr;
     return tablebase_classes[id].index_function[side];
-}
-
-int probe_table_entry(int id, int side, TablebaseIndex index) {
-    // The block cache answers here once it stands; with no table read, no value.
-    (void)id;
-    (void)side;
-    (void)index;
-    return TB_NO_VALUE;
 }
 
 int find_table_id_from_pieces(const int *white_kinds, int white_count, const int *black_kinds,

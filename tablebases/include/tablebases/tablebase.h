@@ -99,8 +99,8 @@ int initialize_tablebases(const char *directory_list);
 int men_of_highest_id(int highest_id);
 
 // Hands over cache memory that the caller owns; 1 when in use, 0 when it is
-// smaller than TB_CACHE_MIN_BYTES. Must follow every initialisation that
-// registered a table.
+// smaller than TB_CACHE_MIN_BYTES. Every initialisation lets go of the cache
+// (without touching it), so this must follow each one before the next probe.
 constexpr uint32_t TB_CACHE_MIN_BYTES = 32;
 int set_tablebase_cache(void *memory, uint32_t bytes);
 
