@@ -1,6 +1,6 @@
-// The engine's access to the endgame tablebases: it hands the configured
-// directory list and cache size to the tablebase library and probes it from
-// the search.
+// The engine's access to the endgame tablebases: it remembers which directory
+// list is loaded, owns the cache memory it hands to the tablebase library,
+// turns a board into the library's arguments and its values into scores.
 #pragma once
 
 #include <cstdint>
@@ -10,17 +10,23 @@ class Board;
 
 class EgtbProber {
 public:
-    // Takes the directory list and the cache size in bytes.
+    ~EgtbProber();
+    // Loads the tables of a directory list (unless the same non-empty list is
+    // loaded already) and gives the library its cache.
     void init(const std::string &directories, uint32_t cache_bytes);
+    // Gives the library a cache of this size; ends the program when the
+    // memory cannot be had. Nothing happens while no table is loaded.
+    void allocate_cache(uint32_t cache_bytes);
     // The stored value of the position as a search score for the side to
-    // move; false when no table answers.
+    // move, counted from ply; false when no table answers.
     bool probe(Board &board, int ply, int &score);
 
+    int max_men = 0;  // men of the largest class loaded; 0 without tables
     std::string directories;
     uint32_t cache_bytes = 0;
-    int max_men = 0;  // men of the largest table class found; 0 without tables
     uint64_t probes = 0;
     uint64_t hits = 0;
+    void *cache = nullptr;
 };
 
 extern EgtbProber egtb_prober;

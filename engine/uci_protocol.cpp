@@ -285,6 +285,7 @@ void UciProtocol::set_option(char **words) {
         const int64_t megabytes = decimal_value(value);
         if (in_range(megabytes, UCI_EGTB_CACHE_MIN_MB, UCI_EGTB_CACHE_MAX_MB))
             EGTBCacheMB = int32_t(megabytes << UCI_EGTB_CACHE_MB_SHIFT);
+        egtb_prober.allocate_cache(uint32_t(EGTBCacheMB));
     } else if (std::strcmp(name, "PlayFRC") == 0) {
         Variant = on ? VARIANT_FRC : VARIANT_NORMAL;
     } else if (std::strcmp(name, "BookFile") == 0) {

@@ -117,6 +117,20 @@ std::optional<std::vector<std::string>> ChildProcess::read_until(const std::stri
     }
 }
 
+std::optional<std::vector<std::string>> ChildProcess::read_until_prefix(const std::string &prefix, int timeout_ms) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    std::vector<std::string> lines;
+    for (;;) {
+        auto line = read_line(remaining_ms(deadline));
+        if (!line) return std::nullopt;
+        if (line->rfind(prefix, 0) == 0) {
+            last_line_ = *line;
+            return lines;
+        }
+        lines.push_back(*line);
+    }
+}
+
 std::string ChildProcess::read_all(int timeout_ms) {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     while (!output_ended_ && remaining_ms(deadline) > 0) fill(remaining_ms(deadline));

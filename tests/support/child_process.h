@@ -29,6 +29,10 @@ public:
     // Reads lines until one equals expected; returns every line read before it
     // (not the expected one), or nothing on timeout.
     std::optional<std::vector<std::string>> read_until(const std::string &expected, int timeout_ms = 5000);
+    // Reads lines until one begins with prefix; returns every line read
+    // before it, or nothing on timeout. last_line() then holds the match.
+    std::optional<std::vector<std::string>> read_until_prefix(const std::string &prefix, int timeout_ms = 5000);
+    const std::string &last_line() const { return last_line_; }
     // Everything printed until output ends or timeout_ms passes.
     std::string read_all(int timeout_ms = 5000);
     // True when no output at all arrives within timeout_ms.
@@ -48,5 +52,6 @@ private:
     int from_child_ = -1;
     bool output_ended_ = false;
     std::string pending_;
+    std::string last_line_;
     int exit_status_ = -2;
 };

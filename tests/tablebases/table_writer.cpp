@@ -408,9 +408,9 @@ int solved_value(const SolverPosition &p) {
         const SolvedClass *solved_class;
         bool exchanged;
     };
-    static std::map<uint32_t, Lookup> by_material;
-    uint32_t material = 0;
-    for (int i = 0; i < p.count; ++i) material += 1u << (4 * (p.man[i].colour * 6 + p.man[i].kind - 1));
+    static std::map<uint64_t, Lookup> by_material;
+    uint64_t material = 0;
+    for (int i = 0; i < p.count; ++i) material += uint64_t(1) << (4 * (p.man[i].colour * 6 + p.man[i].kind - 1));
     auto found = by_material.find(material);
     if (found == by_material.end()) {
         Lookup lookup{nullptr, false};
