@@ -253,3 +253,19 @@ TEST_F(Winboard, PonderHitAndMiss) {
     for (const auto &line : ask("ping 3")) EXPECT_EQ(line.rfind("Hint", 0), std::string::npos) << line;
     EXPECT_TRUE(engine->silent_for(300));
 }
+
+// A game too long for the move history: moves past it are refused, never
+// written beyond it.
+TEST_F(Winboard, GameBeyondTheHistoryIsRefusedCleanly) {
+    ask("force");
+    ask("setboard 4k3/8/8/8/8/8/8/4K1N1 w - - 0 448");
+    const char *moves[] = {"g1f3", "e8d8", "f3g1", "d8e8"};
+    int refused = 0;
+    for (int round = 0; round < 2; ++round)
+        for (const char *m : moves) refused += !ask(m).empty();
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(ask("g1f3"), std::vector<std::string>{"Illegal move: g1f3"});
+    // The engine does not think either, and still answers.
+    ask("go");
+    EXPECT_EQ(ask("ping 4"), std::vector<std::string>{"pong 4"});
+}
