@@ -102,8 +102,11 @@ int TranspositionTable::probe(uint64_t key, int ply, int beta, int depth, Move &
 
 void TranspositionTable::store(uint64_t key, int ply, int score, int bound, Move move, bool mate_threat,
                                int depth) {
-    ++search_stats.tt_stores;
     score = score_to_table(score, ply);
+    // A bound from the widest window (one past mate) has no place in the
+    // 16-bit score field and says nothing: it is not kept.
+    if (score > MATE_VALUE || score < -MATE_VALUE) return;
+    ++search_stats.tt_stores;
     TranspositionBucket &b = entries[key_low(key) & (bucket_count - 1)];
     if (tt_depth(b.data1) > depth && tt_age(b.data1) == age) {
         if (b.key2_low == 0 && b.key2_high == 0) ++second_slot_count;

@@ -198,6 +198,7 @@ Move Search::think(Board &position) {
     std::memset(b.history_scores, 0, sizeof b.history_scores);
     std::memset(b.killer1, 0, sizeof b.killer1);
     std::memset(b.killer2, 0, sizeof b.killer2);
+    // Branching factors compare iterations of this think only.
     std::memset(iteration_nodes, 0, sizeof iteration_nodes);
     last_score = 0;
 
@@ -380,7 +381,7 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
             score = child(alpha, alpha + 1);
             if (score > alpha && score < beta && !abort_search) {
                 score = child(alpha, beta);
-                if (score > alpha) failed_low = 0;
+                if (score > alpha && !abort_search) failed_low = 0;
             }
         }
         b.unmake_move();

@@ -126,8 +126,8 @@ void WinboardProtocol::command_while_thinking(char **words, const char *line) {
     } else if (is(words[0], "force")) {
         force_mode = 1;
         searcher.abort_search = 1;
-    } else if (is(words[0], "ping") && words[1]) {
-        owner->print_and_log("pong %s\n", words[1]);
+    } else if (is(words[0], "ping")) {
+        if (words[1]) owner->print_and_log("pong %s\n", words[1]);
     } else {
         owner->print_and_log("Error (Unknown command): %s\n", line);
     }

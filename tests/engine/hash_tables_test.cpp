@@ -169,3 +169,13 @@ TEST_F(HashTables, BestMoveMustFitThePosition) {
     main_hash.store(b.position_key, 0, 0, BOUND_EXACT, pack_move(E2, E5, WHITE_QUEEN), false, 16);
     EXPECT_EQ(main_hash.best_move(b), NO_MOVE);
 }
+
+TEST_F(HashTables, ScoresBeyondMateAreNotKept) {
+    Move move;
+    int score;
+    // Bounds of the widest window would wrap in the 16-bit field.
+    main_hash.store(KEY_A, 3, MATE_VALUE + 1, BOUND_LOWER, 0, false, 32);
+    main_hash.store(KEY_B, 3, -(MATE_VALUE + 1), BOUND_UPPER, 0, false, 32);
+    EXPECT_EQ(probe(KEY_A, 3, 16, move, score), 0);
+    EXPECT_EQ(probe(KEY_B, 3, 16, move, score), 0);
+}
