@@ -22,13 +22,10 @@ constexpr int FULL_CLASS_COUNT = 440;
 // Rows in the full configuration's id order; row 0 is the empty class kk.
 constexpr ClassRow CLASS_ROWS[FULL_CLASS_COUNT + 1] = {
     {"kk", TB_SYMMETRIC, {nullptr, nullptr}},
-#define TB_SMALL_CLASS_ROW(id, name, flags) {#name, flags, {index_##name##_wtm, index_##name##_btm}},
-    TB_CLASSES_UP_TO_FIVE_MEN(TB_SMALL_CLASS_ROW)
-#undef TB_SMALL_CLASS_ROW
-#define TB_SIX_MAN_CLASS_ROW(id, name, flags) \
-    {#name, flags, {index_six_man_placeholder, index_six_man_placeholder}},
-    TB_SIX_MAN_CLASSES(TB_SIX_MAN_CLASS_ROW)
-#undef TB_SIX_MAN_CLASS_ROW
+#define TB_CLASS_ROW(id, name, flags) {#name, flags, {index_##name##_wtm, index_##name##_btm}},
+    TB_CLASSES_UP_TO_FIVE_MEN(TB_CLASS_ROW)
+    TB_SIX_MAN_CLASSES(TB_CLASS_ROW)
+#undef TB_CLASS_ROW
 };
 
 // The table lengths known in advance; every other count is taken from the

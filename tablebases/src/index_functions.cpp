@@ -1,5 +1,5 @@
-// The index functions of the three- to five-man classes, one pair per class,
-// each numbering through the scheme derived from its class name at compile time.
+// The index functions of every class, one pair per class, each numbering
+// through the scheme derived from its class name and flags at compile time.
 
 #include "tablebases/index_functions.h"
 
@@ -20,9 +20,5 @@
         return index_by_scheme(scheme, first, second, en_passant_square, invert);                \
     }
 TB_CLASSES_UP_TO_FIVE_MEN(TB_DEFINE_INDEX_FUNCTIONS)
+TB_SIX_MAN_CLASSES(TB_DEFINE_INDEX_FUNCTIONS)
 #undef TB_DEFINE_INDEX_FUNCTIONS
-
-TablebaseIndex index_six_man_placeholder(const TablebasePieceList &, const TablebasePieceList &, int,
-                                         int) {
-    return TB_INVALID_INDEX;
-}

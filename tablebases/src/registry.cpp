@@ -12,7 +12,6 @@
 
 #include "tablebases/class_table.h"
 #include "tablebases/enumeration.h"
-#include "tablebases/index_functions.h"
 #include "tablebases/index_scheme.h"
 #include "tablebases/material_tree.h"
 #include "tablebases/table_files.h"
@@ -47,7 +46,7 @@ void save_known_counts() {
 // Every index the class side's function can give lies below this.
 uint64_t index_limit(int id, int side) {
     TablebaseIndexFunction f = tablebase_classes[id].index_function[side];
-    if (f == nullptr || f == index_six_man_placeholder) return ~uint64_t(0);
+    if (f == nullptr) return ~uint64_t(0);
     return index_range(index_scheme_of_class(id, side)).total;
 }
 

@@ -83,16 +83,6 @@ TEST(ClassTable, KnownCountsFitTheIndexRange) {
                 << tablebase_classes[id].class_name << " side " << side;
 }
 
-TEST(ClassTable, SixManClassesAnswerOutOfRangeForNow) {
-    TablebasePieceList a = make_list("Ka1 Nb3 Nc3"), b = make_list("Kh8 Ng3 Nh3");
-    for (int id = 146; id <= TB_CLASS_COUNT; ++id)
-        for (int side = 0; side < 2; ++side) {
-            TablebaseIndex index = get_index_function(id, side)(a, b, TB_NO_EP_SQUARE, 0);
-            EXPECT_GE(index, tablebase_classes[id].count[side]);
-            EXPECT_EQ(index, TB_INVALID_INDEX);
-        }
-}
-
 TEST(MaterialTree, FindsEnteredClassesBothWaysRound) {
     build_tables();
     ASSERT_TRUE(add_table_to_tree(19));   // kqkr

@@ -25,3 +25,14 @@ std::string check_king_pairs(const ClassSide &c, int pairs, uint64_t seed, uint6
 
 // Checks random legal positions of the class side.
 std::string check_random_positions(const ClassSide &c, int samples, uint64_t seed);
+
+// Checks random legal positions of the class side, each also with every open
+// en-passant capture: the index is below the count (or range) and in its
+// section, a shared index means symmetric images, exchanging like men changes
+// nothing, the invert flag is the same as turning the board upside down, and
+// side 1 of a symmetric class is side 0 with the colours exchanged.
+std::string check_sampled_properties(const ClassSide &c, int samples, uint64_t seed);
+
+// From random legal positions, moves two of the men (kings stay) over every
+// square they may take, and checks the indices of all legal results as above.
+std::string check_neighbourhoods(const ClassSide &c, int rounds, uint64_t seed, uint64_t *positions);

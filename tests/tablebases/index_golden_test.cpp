@@ -1,6 +1,7 @@
-// Known indices of the three- to five-man index functions, their ranges, and
-// their answers outside the preconditions. Built into the suites of both
-// configurations: the classic one must give the same numbers.
+// Known indices of the index functions both configurations carry (three to
+// five men, and knnknn of the six-man classes), their ranges, and their answers
+// outside the preconditions. Built into the suites of both configurations: the
+// classic one must give the same numbers.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,8 @@ const GoldenIndex GOLDEN_INDICES[] = {
     // Both white pawns can take; the one on the lower square of the frame does.
     {"kppkp", 0, "Kg1 Pc5 Pe5", "Ke8 Pd5", "d6", 0, 83176862},
     {"knpkp", 1, "Ke1 Nc3 Pe4", "Ke8 Pd4", "e3", 0, 231714547},
+    {"knnknn", 0, "Ka1 Nb3 Nc3", "Kh8 Ng3 Nh3", "-", 0, 88979879},
+    {"knnknn", 1, "Kh8 Ng3 Nh3", "Ka1 Nb3 Nc3", "-", 0, 88979879},   // side 1 is side 0 with colours exchanged
 };
 
 }  // namespace

@@ -67,6 +67,8 @@ std::string square_name(int s) {
     return std::string(1, char('a' + tb_file(s))) + char('1' + tb_rank(s));
 }
 
+}  // namespace
+
 std::string describe(const TestPosition &p) {
     static const char LETTERS[] = "?PNBRQ";
     std::ostringstream out;
@@ -77,8 +79,6 @@ std::string describe(const TestPosition &p) {
     out << " ep " << square_name(p.en_passant);
     return out.str();
 }
-
-}  // namespace
 
 TestPosition class_men(const char *class_name) {
     TestPosition p{};
@@ -129,7 +129,7 @@ uint64_t canonical_key(const TestPosition &p, bool pawns) {
     return best;
 }
 
-TablebaseIndex index_of_position(int id, int side, const TestPosition &p) {
+TablebaseIndex index_of_position(int id, int side, const TestPosition &p, int invert) {
     TablebasePieceList lists[2] = {};
     for (int list = 0; list < 2; ++list) {
 #if TB_CLASSIC_CONFIGURATION
@@ -148,20 +148,15 @@ TablebaseIndex index_of_position(int id, int side, const TestPosition &p) {
         }
 #endif
     }
-    return tablebase_classes[id].index_function[side](lists[0], lists[1], p.en_passant, 0);
+    return tablebase_classes[id].index_function[side](lists[0], lists[1], p.en_passant, invert);
 }
 
-namespace {
-
-// Visits the position, and each of its open en-passant captures for the side to move.
-void visit_with_en_passant(TestPosition &p, int side,
-                           const std::function<void(const TestPosition &)> &visit) {
-    p.en_passant = TB_NO_EP_SQUARE;
-    visit(p);
+std::vector<int> en_passant_targets(const TestPosition &p, int side) {
+    std::vector<int> targets;
     const int other = 1 - side;
     const int double_step_rank = side == 0 ? 4 : 3;   // where the other side's pawn lands
     const int behind = side == 0 ? 8 : -8;            // from the pawn toward its origin
-    uint64_t occupied = occupancy(p);
+    const uint64_t occupied = occupancy(p);
     for (int i = 0; i < p.count[other]; ++i) {
         int d = p.square[other][i];
         if (p.kind[other][i] != TB_PAWN || tb_rank(d) != double_step_rank) continue;
@@ -174,7 +169,42 @@ void visit_with_en_passant(TestPosition &p, int side,
                 (tb_file(c) - tb_file(d) == 1 || tb_file(d) - tb_file(c) == 1))
                 capturer = true;
         }
-        if (!capturer) continue;
+        if (capturer) targets.push_back(target);
+    }
+    return targets;
+}
+
+TestPosition flipped_vertically(const TestPosition &p) {
+    TestPosition q = p;
+    for (int list = 0; list < 2; ++list) {
+        q.king[list] ^= TB_RANK_MIRROR;
+        for (int i = 0; i < p.count[list]; ++i) q.square[list][i] ^= TB_RANK_MIRROR;
+    }
+    if (p.en_passant != TB_NO_EP_SQUARE) q.en_passant ^= TB_RANK_MIRROR;
+    return q;
+}
+
+TestPosition lists_exchanged(const TestPosition &p) {
+    TestPosition q = p;
+    for (int list = 0; list < 2; ++list) {
+        q.king[list] = p.king[1 - list];
+        q.count[list] = p.count[1 - list];
+        for (int i = 0; i < MAX_SIDE_MEN; ++i) {
+            q.kind[list][i] = p.kind[1 - list][i];
+            q.square[list][i] = p.square[1 - list][i];
+        }
+    }
+    return q;
+}
+
+namespace {
+
+// Visits the position, and each of its open en-passant captures for the side to move.
+void visit_with_en_passant(TestPosition &p, int side,
+                           const std::function<void(const TestPosition &)> &visit) {
+    p.en_passant = TB_NO_EP_SQUARE;
+    visit(p);
+    for (int target : en_passant_targets(p, side)) {
         p.en_passant = target;
         visit(p);
     }

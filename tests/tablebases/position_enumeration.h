@@ -34,7 +34,19 @@ bool is_legal(const TestPosition &p, int side_to_move);
 uint64_t canonical_key(const TestPosition &p, bool pawns);
 
 // The index of the position through the class table's function.
-TablebaseIndex index_of_position(int id, int side, const TestPosition &p);
+TablebaseIndex index_of_position(int id, int side, const TestPosition &p, int invert = 0);
+
+// The en-passant targets open to the side to move (list 0's pawns moving up).
+std::vector<int> en_passant_targets(const TestPosition &p, int side);
+
+// The position turned upside down (a1 becomes a8), en-passant target included.
+TestPosition flipped_vertically(const TestPosition &p);
+
+// The position with the two lists exchanged.
+TestPosition lists_exchanged(const TestPosition &p);
+
+// A readable form of the position for failure messages.
+std::string describe(const TestPosition &p);
 
 // Every placement of the men (like men in increasing square order, pawns on
 // a2..h7) with the kings fixed as in p, each with and without an open
