@@ -160,8 +160,12 @@ void load_configuration() {
     char line[CONFIGURATION_LINE_SIZE];
     while (std::fgets(line, sizeof line, file)) {
         const std::size_t length = std::strlen(line);
-        // A line longer than the buffer ends the reading.
-        if (length == sizeof line - 1 && line[length - 1] != '\n' && !std::feof(file)) break;
+        // A full buffer without the line's end: the line fits only when its
+        // newline or the end of the file comes next; a longer one ends the reading.
+        if (length == sizeof line - 1 && line[length - 1] != '\n') {
+            const int next = std::fgetc(file);
+            if (next != '\n' && next != EOF) break;
+        }
         std::istringstream words(line);
         std::string key, value;
         if (!(words >> key >> value)) continue;

@@ -44,7 +44,9 @@ bool in_range(int64_t value, int64_t low, int64_t high) { return value >= low &&
 std::string join_words(char **first) {
     std::string text;
     for (char **word = first; *word; ++word) {
-        if (word != first) text += ' ';
+        // A blank before the line's end leaves an empty last word: no part of a name.
+        if (**word == '\0') continue;
+        if (!text.empty()) text += ' ';
         text += *word;
     }
     return text;

@@ -106,6 +106,15 @@ TEST_F(Configuration, MissingFileChangesNothing) {
     EXPECT_EQ(HashMB, 7);
 }
 
+TEST_F(Configuration, LongestLineStillCounts) {
+    // 4095 characters with their newline fit the reader's line exactly.
+    const std::string longest = "HashMB: 8 " + std::string(4095 - 10, 'x');
+    load(longest + "\nEHashMB: 4\n" + "PHashMB: 2 " + std::string(4095 - 11, 'y'));
+    EXPECT_EQ(HashMB, 8);
+    EXPECT_EQ(EHashMB, 4);
+    EXPECT_EQ(PHashMB, 2);
+}
+
 TEST_F(Configuration, OverlongLineEndsTheReading) {
     load("HashMB: 8\n" + std::string(5000, 'x') + "\nEHashMB: 4\n");
     EXPECT_EQ(HashMB, 8);

@@ -254,6 +254,7 @@ TEST_F(Uci, SetoptionConversionsShowInTheNextIdentityBlock) {
         {"setoption name NalimovCache value 65", nullptr, nullptr},
         {"setoption name NalimovPath value /Tables/Six Men", "NalimovPath", "/Tables/Six Men"},
         {"setoption name BookFile value Books/Main.bin", "BookFile", "Books/Main.bin"},
+        {"setoption name BookFile value Books/Main.bin ", "BookFile", "Books/Main.bin"},  // no trailing blank
         {"setoption name OwnBook value false", "OwnBook", "false"},
         {"setoption name OwnBook value TRUE", nullptr, nullptr},  // only "true" is on
         {"setoption name UseLazyEval value true", "UseLazyEval", "true"},
