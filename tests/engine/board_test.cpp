@@ -2,6 +2,7 @@
 // the board printout, colour mirroring, square names and the move word.
 #include "application.h"
 #include "board.h"
+#include "engine_fixture.h"
 #include "configuration.h"
 #include "evaluation.h"
 #include "logger.h"
@@ -18,22 +19,8 @@ namespace {
 constexpr const char *FRAME = "   +---+---+---+---+---+---+---+---+\n";
 
 // The game board with its tables ready and the printout captured.
-class BoardTest : public ::testing::Test {
+class BoardTest : public EngineTest {
 protected:
-    void SetUp() override {
-        init_tables();
-        update_piece_values();
-        game_board.init_zobrist_keys();
-        Variant = VARIANT_NORMAL;
-        application = new Application();
-        application->set_output_sink([this](const char *text, std::size_t n) { output.append(text, n); });
-    }
-    void TearDown() override {
-        Variant = VARIANT_NORMAL;
-        delete application->logger;
-        delete application;
-        application = nullptr;
-    }
     // Empties the board and puts the given men on it.
     static void place(std::initializer_list<std::pair<int, int>> men) {
         Board &b = game_board;
@@ -42,7 +29,6 @@ protected:
         for (auto [square, code] : men) b.squares[square] = code;
         b.compute_bitboards();
     }
-    std::string output;
 };
 
 }  // namespace
