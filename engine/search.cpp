@@ -64,6 +64,22 @@ int men_on_board(const Board &b) {
 // Non-pawn material of a side in units (knight and bishop 3, rook 5, queen 9).
 int units_of(const Board &b, int side) { return b.piece_units[side]; }
 
+// A pawn arriving on its seventh rank (the second for black).
+bool reaches_seventh_rank(Move move) {
+    const int piece = move_piece(move), row = row_of(move_to(move));
+    return (piece == WHITE_PAWN && row == 1) || (piece == BLACK_PAWN && row == 6);
+}
+
+// After a move: marks whether it gives check for the child at ply + 1 and
+// returns the check extension it earns.
+int check_extension(Board &b, int ply) {
+    const bool check = b.in_check();
+    b.in_check_at_ply[ply + 1] = check;
+    if (!check) return 0;
+    ++search_stats.check_extensions;
+    return CheckExtension;
+}
+
 void generate_node_moves(Board &b, Move *list, bool in_check) {
     if (in_check)
         b.generate_evasions(list);
@@ -341,16 +357,8 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
         }
         const uint64_t nodes_before = search_stats.nodes;
 
-        int extension = 0;
-        if (b.in_check()) {
-            b.in_check_at_ply[ply + 1] = 1;
-            extension = CheckExtension;
-            ++search_stats.check_extensions;
-        } else {
-            b.in_check_at_ply[ply + 1] = 0;
-        }
-        const int piece = move_piece(move), to = move_to(move);
-        if ((piece == WHITE_PAWN && row_of(to) == 1) || (piece == BLACK_PAWN && row_of(to) == 6)) {
+        int extension = check_extension(b, ply);
+        if (reaches_seventh_rank(move)) {
             extension += PawnPushExtension;
             ++search_stats.pawn_push_extensions;
         }
@@ -554,20 +562,13 @@ int Search::alpha_beta(int alpha, int beta, int depth, int ply, bool allow_null,
             continue;
         }
 
-        int extension = 0;
+        int extension = check_extension(b, ply);
         bool child_extended = false;
-        if (b.in_check()) {
-            b.in_check_at_ply[ply + 1] = 1;
-            extension = CheckExtension;
-            ++search_stats.check_extensions;
-        } else {
-            b.in_check_at_ply[ply + 1] = 0;
-        }
         if (mate_threat) {
             extension += MateThreatExtension;
             ++search_stats.mate_threat_extensions;
         }
-        const int captured = move_captured(move), to = move_to(move), piece = move_piece(move);
+        const int captured = move_captured(move), to = move_to(move);
         const bool recapture = extension == 0 && !extended && captured != EMPTY && move_captured(previous) != EMPTY &&
                                move_to(previous) == to && piece_value[captured] == piece_value[move_captured(previous)];
         if (recapture || move_promotion(move) != EMPTY) {
@@ -575,7 +576,7 @@ int Search::alpha_beta(int alpha, int beta, int depth, int ply, bool allow_null,
             child_extended = true;
             ++search_stats.recapture_extensions;
         }
-        if ((piece == WHITE_PAWN && row_of(to) == 1) || (piece == BLACK_PAWN && row_of(to) == 6)) {
+        if (reaches_seventh_rank(move)) {
             extension += PawnPushExtension;
             ++search_stats.pawn_push_extensions;
         }

@@ -7,6 +7,7 @@
 #include "board.h"
 #include "configuration.h"
 #include "evaluation.h"
+#include "hash_tables.h"
 #include "logger.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,12 @@ protected:
         delete application->logger;
         delete application;
         application = nullptr;
+    }
+    // Empty hash tables of the configured sizes, as a front end makes them.
+    static void allocate_hash_tables() {
+        main_hash.allocate();
+        eval_hash.allocate();
+        pawn_hash.allocate();
     }
     // Sets up game_board from FEN and insists that it was accepted.
     Board &position(const char *fen) {

@@ -84,9 +84,7 @@ class Eval : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        main_hash.allocate();
-        eval_hash.allocate();
-        pawn_hash.allocate();
+        allocate_hash_tables();
         LazyEval = 0;
         max_positional_deviation = 0;
         search_stats.clear();

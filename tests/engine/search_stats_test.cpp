@@ -23,9 +23,7 @@ protected:
         dir = fs::temp_directory_path() / ("tolvek-stats-" + std::to_string(getpid()));
         fs::create_directories(dir);
         fs::current_path(dir);
-        main_hash.allocate();
-        eval_hash.allocate();
-        pawn_hash.allocate();
+        allocate_hash_tables();
         CreateLog = LogInSingleFile = 1;
         application->logger->open();
         application->current_protocol = PROTOCOL_WINBOARD;

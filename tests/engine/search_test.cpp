@@ -20,9 +20,7 @@ class SearchTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        main_hash.allocate();
-        eval_hash.allocate();
-        pawn_hash.allocate();
+        allocate_hash_tables();
         searcher.search_mode = SEARCH_THINKING;
         searcher.ponder_move = NO_MOVE;
         searcher.node_limit = 0;

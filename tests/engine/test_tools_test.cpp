@@ -86,9 +86,7 @@ class Tools : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        main_hash.allocate();
-        eval_hash.allocate();
-        pawn_hash.allocate();
+        allocate_hash_tables();
         dir = fs::temp_directory_path() / ("tolvek-tools-" + std::to_string(getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
