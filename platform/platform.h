@@ -33,6 +33,14 @@ bool input_is_pipe();
 // nothing read.
 bool read_input_line(char *buf, std::size_t size);
 
+// Reads one byte of standard input, blocking until one arrives; -1 at end of
+// input. Shares the line reader's buffer, so lines and bytes can be mixed.
+int read_input_char();
+
+// Gives back the byte that the last read_input_char returned, so that the
+// next read hands it out again. Only one byte can be given back.
+void unread_input_char();
+
 // Directories and paths
 
 enum class MakeDirectoryResult { CREATED, ALREADY_EXISTS, FAILED };

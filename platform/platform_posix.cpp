@@ -131,6 +131,18 @@ bool read_input_line(char *buf, std::size_t size) {
     }
 }
 
+int read_input_char() {
+    if (input.pending() == 0 && !input.at_end) input.fill();
+    if (input.pending() == 0) return -1;
+    return static_cast<unsigned char>(input.data[input.start++]);
+}
+
+void unread_input_char() {
+    // fill() only runs when the buffer is empty, so the byte just handed out
+    // is still in front of start.
+    if (input.start > 0) --input.start;
+}
+
 MakeDirectoryResult make_directory(const std::string &path) {
     if (::mkdir(path.c_str(), 0777) == 0) return MakeDirectoryResult::CREATED;
     if (errno == EEXIST) return MakeDirectoryResult::ALREADY_EXISTS;

@@ -80,6 +80,23 @@ TEST(ReadInputLine, SplitsCutsAndCleansLines) {
     });
 }
 
+TEST(ReadInputChar, MixesWithLinesAndGivesOneByteBack) {
+    with_piped_stdin([](int writer) {
+        int failures = 0;
+        put(writer, "?x\nrest\n");
+        close(writer);
+        failures += read_input_char() != '?';
+        failures += read_input_char() != 'x';
+        unread_input_char();
+        char line[16];
+        failures += !read_input_line(line, sizeof line) || std::strcmp(line, "x\n") != 0;
+        failures += input_available() == 0;  // the byte-wise reads hid nothing
+        failures += !read_input_line(line, sizeof line) || std::strcmp(line, "rest\n") != 0;
+        failures += read_input_char() != -1;
+        return failures;
+    });
+}
+
 TEST(Paths, BackslashesBecomeSlashesAndCaseIsKept) {
     EXPECT_EQ(native_path("logs\\"), "logs/");
     EXPECT_EQ(native_path("C/Tables\\KRK"), "C/Tables/KRK");

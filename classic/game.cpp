@@ -1,0 +1,16 @@
+#include "game.h"
+
+#include "board.h"
+
+int32_t game_result = GAME_GOES_ON;
+int32_t moves_played = 0;
+int32_t resign_count = 0;
+uint8_t computer_opponent = 0;
+
+void new_game() {
+    set_start_position();
+    game_result = GAME_GOES_ON;
+    computer_opponent = 0;
+    resign_count = 0;
+    moves_played = 0;
+}

@@ -1,0 +1,31 @@
+// The game tolvek-classic is playing: how it ended, how deep into the book
+// it is, and new_game, which puts the initial position and every game-level
+// default in place.
+#pragma once
+
+#include <cstdint>
+
+// How the game ended; 0 while it goes on.
+enum GameResult : int32_t {
+    GAME_GOES_ON = 0,
+    RESULT_STALEMATE = 1,
+    RESULT_BLACK_MATES = 2,
+    RESULT_WHITE_MATES = 3,
+    RESULT_FIFTY_MOVES = 4,
+    RESULT_REPETITION = 5,
+    RESULT_INSUFFICIENT_MATERIAL = 6,
+};
+extern int32_t game_result;
+
+// Half-moves played in this game, for the book's depth; a position set up
+// from FEN or edit mode counts as SET_UP_MOVES_PLAYED, beyond the book.
+constexpr int32_t SET_UP_MOVES_PLAYED = 70;
+extern int32_t moves_played;
+
+// Engine moves scored at or below the resignation value since the game began.
+extern int32_t resign_count;
+// The opponent is a computer (WinBoard "computer"): enables the ICS whisper.
+extern uint8_t computer_opponent;
+
+// The initial position, white to move, and the game defaults.
+void new_game();
