@@ -199,3 +199,22 @@ TEST_F(MakeMove, LegalityEdgeCases) {
         unmake_move(move);
     }
 }
+
+// A game at the end of its record still lets the search and the tools make
+// moves: the history beyond the last entry is not kept, never written past.
+TEST_F(MakeMove, MovesBeyondTheRecordWriteNothingPastIt) {
+    game_ply = MAX_PLIES - 1;
+    const uint64_t start_key = position_key;
+    const MoveRecord e2e4 = pseudo_move("e2e4");
+    make_move(e2e4);
+    const MoveRecord e7e5 = pseudo_move("e7e5");
+    make_move(e7e5);
+    make_null_move();
+    EXPECT_EQ(game_ply, MAX_PLIES + 2);
+    EXPECT_EQ(key_history[MAX_PLIES - 1], start_key);
+    unmake_null_move();
+    unmake_move(e7e5);
+    unmake_move(e2e4);
+    EXPECT_EQ(game_ply, MAX_PLIES - 1);
+    EXPECT_EQ(position_key, start_key);
+}
