@@ -93,3 +93,31 @@ TEST_F(Perft, SpeedTestReport) {
               "Generados 20.000.000 movs\nTiempo utilizado: 0.00 sec.\nmovs/seg.: 2000000000\n"
               "Generados/hechos/deshechos 20.000.000 movs.\nTiempo utilizado: 0.00 sec.\nmovs/seg..: 2000000000\n");
 }
+
+// Set-up positions no game reaches (no king, two kings, pawns on the back
+// ranks, the side not to move in check, a ring of queens) are walked without
+// harm and left exactly as they were.
+TEST_F(Perft, OddSetUpPositionsAreWalkedSafely) {
+    const char *positions[] = {
+        "8/8/8/8/8/8/8/R6r w - - 0 1",
+        "4k3/8/8/8/8/8/8/K3K3 w - - 0 1",
+        "P3k2p/8/8/8/8/8/8/p3K2P w - - 0 1",
+        "4k3/8/8/8/8/8/8/4K2R w K - 0 1",
+        "4k2R/8/8/8/8/8/8/4K3 w - - 0 1",
+        "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1",
+        "QQQQQQQQ/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/QQQQQQQQ w - - 0 1",
+        "kq6/qq6/8/8/8/8/8/7K b - - 0 1",
+    };
+    for (const char *fen : positions) {
+        ASSERT_TRUE(parse_fen(fen));
+        const PositionSnapshot before = PositionSnapshot::take();
+        count_perft(3);
+        EXPECT_TRUE(before == PositionSnapshot::take()) << fen;
+        char text[SAN_TEXT_SIZE];
+        MoveRecord moves[MAX_MOVES];
+        generate_moves(moves);
+        for (int i = 0, count = move_count; i < count; ++i) san_text(moves[i], text);
+        generate_captures(moves);
+        EXPECT_TRUE(before == PositionSnapshot::take()) << fen;
+    }
+}
