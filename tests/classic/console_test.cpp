@@ -203,6 +203,24 @@ TEST_F(ClassicConsole, LogCommandOpensTheNextLogThenClosesIt) {
     EXPECT_FALSE(fs::exists(dir / "tolvek002.log"));
 }
 
+TEST_F(ClassicConsole, LogPassesOverTakenNamesAndReportsAFailureAsOne) {
+    // A name taken by a link to nowhere cannot be created; the next one is used.
+    fs::create_symlink("nowhere/tolvek000.log", dir / "tolvek000.log");
+    auto engine = start();
+    engine->write_line("log");
+    ASSERT_TRUE(engine->read_until(P + "Logging enabled."));
+    EXPECT_TRUE(fs::exists(dir / "tolvek001.log"));
+    engine->write_line("log");
+    ASSERT_TRUE(engine->read_until(P + "Logging disabled."));
+
+    // With its folder gone no log can be made: said once per try, never "enabled".
+    fs::remove_all(dir);
+    engine->write_raw("log\nlog\nquit\n");
+    EXPECT_EQ(engine->wait_exit(), 0);
+    EXPECT_EQ(engine->read_all(), P + "I can't open the log file tolvek000.log\n" + P +
+                                      "I can't open the log file tolvek000.log\n" + P + "Good bye!\n");
+}
+
 TEST_F(ClassicConsole, BlankLinesRepromptAndCommandNamesAreCaseSensitive) {
     const Transcript r = run("\n   \n\t \r\n\r\nQuit\nNew\nquit\n");
     EXPECT_EQ(r.code, 0);
