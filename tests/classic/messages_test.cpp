@@ -20,11 +20,11 @@ std::vector<std::string> conversions(const char *format) {
         if (*p != '%') continue;
         ++p;
         if (*p == '%') continue;
-        std::string spec;
+        std::string conversion;
         while (*p && std::string("-+ #0123456789.").find(*p) != std::string::npos) ++p;
-        while (*p && std::string("hlLqjzt").find(*p) != std::string::npos) spec += *p++;
-        spec += *p;
-        found.push_back(spec);
+        while (*p && std::string("hlLqjzt").find(*p) != std::string::npos) conversion += *p++;
+        conversion += *p;
+        found.push_back(conversion);
         if (!*p) break;
     }
     return found;
