@@ -1,6 +1,7 @@
 #include "game.h"
 
 #include "board.h"
+#include "evaluation.h"
 
 int32_t game_result = GAME_GOES_ON;
 int32_t moves_played = 0;
@@ -9,6 +10,7 @@ uint8_t computer_opponent = 0;
 
 void new_game() {
     set_start_position();
+    game_phase = PHASE_OPENING;
     game_result = GAME_GOES_ON;
     computer_opponent = 0;
     resign_count = 0;
