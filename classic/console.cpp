@@ -6,6 +6,7 @@
 
 #include "board_print.h"
 #include "configuration.h"
+#include "evaluation.h"
 #include "game.h"
 #include "input.h"
 #include "logging.h"
@@ -40,7 +41,7 @@ const ConsoleCommand CONSOLE_COMMANDS[CONSOLE_COMMAND_ROWS + 1] = {
                 "Calcula el total de nodos hasta una profundidad deseada y los divide"}, nullptr},
     // The Spanish text of this row is stored in Windows-1252.
     {"eval", {"Shows the static eval for the current position",
-              "Muestra la evaluaci\363n est\341tica para la posici\363n actual"}, nullptr},
+              "Muestra la evaluaci\363n est\341tica para la posici\363n actual"}, cmd_eval},
     {"fen", {"Set a FEN position", "Configura la posici\242n desde un FEN"}, nullptr},
     {"hash", {"Set the use of hashtables on or off", "Configura si Tolvek usa o no las tablas hash"}, nullptr},
     {"help", {"Shows this screen", "Muestra esta pantalla"}, cmd_help},
@@ -128,6 +129,9 @@ void cmd_bookoff(const char *) {
     use_book = 0;
     print_out("%s", say(console_messages::BOOK_OFF));
 }
+
+// The phase is the one the last search set: the score is the one that search saw.
+void cmd_eval(const char *) { print_out(say(console_messages::SCORE), long(evaluate())); }
 
 void cmd_language(const char *) {
     print_out("%s", say(console_messages::LANGUAGE_QUESTION));

@@ -45,6 +45,7 @@ void cmd_help(const char *line);
 void cmd_board(const char *line);
 void cmd_bookon(const char *line);
 void cmd_bookoff(const char *line);
+void cmd_eval(const char *line);
 void cmd_language(const char *line);
 void cmd_log(const char *line);
 void cmd_new(const char *line);
@@ -63,7 +64,8 @@ inline constexpr Message LANGUAGE_CHOSEN{"I will communicate in english!\n", "\2
 inline constexpr Message LOG_DISABLED{"Logging disabled.\n", "Logging desactivado.\n"};
 inline constexpr Message LOG_ENABLED{"Logging enabled.\n", "Logging activado.\n"};
 inline constexpr Message ILLEGAL_MOVE{"Illegal move: %s\n", "Movimiento ilegal: %s\n"};
-inline constexpr const Message *ALL[] = {&HELP_PAUSE,      &BOOK_OFF,        &BOOK_ON,      &NEW_GAME,
+inline constexpr Message SCORE{"Score: %ld\n", "Puntaje: %ld\n"};
+inline constexpr const Message *ALL[] = {&HELP_PAUSE,      &BOOK_OFF,       &BOOK_ON,         &NEW_GAME,
                                          &LANGUAGE_QUESTION, &LANGUAGE_WRONG, &LANGUAGE_CHOSEN, &LOG_DISABLED,
-                                         &LOG_ENABLED,     &ILLEGAL_MOVE};
+                                         &LOG_ENABLED,     &ILLEGAL_MOVE,   &SCORE};
 }  // namespace console_messages

@@ -298,14 +298,15 @@ TEST_F(ClassicConsole, BoardShowsTheLettersOfTheLanguage) {
                                           start_board("TCADRACT", "tcadract") + P + "Nos vemos!\n");
 }
 
-TEST_F(ClassicConsole, GameAndBookCommandsAnswerInTheLanguage) {
-    const Transcript r = run("new\nbookoff\nbookon\nidioma\n1\nnuevo\nbookoff\nbookon\n");
+TEST_F(ClassicConsole, GameBookAndEvalCommandsAnswerInTheLanguage) {
+    // The initial position is symmetric: it scores 0 for the side to move.
+    const Transcript r = run("new\nbookoff\nbookon\neval\nidioma\n1\nnuevo\nbookoff\nbookon\neval\n");
     EXPECT_EQ(console_part(r.output),
               "\n" + P + "Started a new game.\n" + P + "I don't will use the openings book\n" + P +
-                  "I will use the openings book\n" + P + "Choose the new language:\n(0=ENG / 1=ESP) : " +
-                  "\255Voy a comunicarme en espa\244ol!\n" + P + P + "Empezada una nueva partida.\n" + P +
-                  "No voy a usar mi libro de aperturas\n" + P + "Voy a usar mi libro de aperturas\n" + P +
-                  "Nos vemos!\n");
+                  "I will use the openings book\n" + P + "Score: 0\n" + P +
+                  "Choose the new language:\n(0=ENG / 1=ESP) : " + "\255Voy a comunicarme en espa\244ol!\n" + P +
+                  P + "Empezada una nueva partida.\n" + P + "No voy a usar mi libro de aperturas\n" + P +
+                  "Voy a usar mi libro de aperturas\n" + P + "Puntaje: 0\n" + P + "Nos vemos!\n");
 }
 
 TEST_F(ClassicConsole, QuitCommandsEndWithCodeZero) {
