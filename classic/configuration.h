@@ -5,12 +5,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "messages.h"
 
 // The mode: the console at start-up; "xboard" or "uci" sets one of the
 // others for good.
 extern uint8_t console_mode;
 extern uint8_t winboard_mode;
 extern uint8_t uci_mode;
+
+// The configuration file
+constexpr char CONFIG_FILE_NAME[] = "tolvek.ini";
+// Lines are read in pieces of at most 255 characters: a longer line counts
+// as several lines.
+constexpr std::size_t CONFIG_READ_SIZE = 256;
 
 // Settings
 constexpr int64_t MEGABYTE = 1 << 20;
@@ -35,9 +44,32 @@ extern char book_file_name[BOOK_FILE_NAME_SIZE];
 extern char book_file_name_as_written[BOOK_FILE_NAME_SIZE];
 extern uint8_t extra_info;
 
-// Sets the defaults, then reads tolvek.ini when it exists.
+// Sets the defaults, then reads tolvek.ini when it exists. Keys and values
+// are lower-cased; file and directory names are kept as written as well.
 void read_config();
+
+// The path by which to open a configured file or directory: as written when
+// that exists, else the lower-cased name; either way with `\` and `/` both
+// separating directories.
+std::string configured_path(const char *as_written, const char *lower_cased);
 // The start-up banner, in colour on a terminal.
 void print_banner();
 // The settings report after the configuration has been read.
 void print_settings();
+
+namespace configuration_messages {
+inline constexpr Message HASH_SIZE{"Transposition Hash Tables: %d MBs.\n", "Tablas hash de transposiciones: %d MBs.\n"};
+inline constexpr Message EGTB_DIRECTORY{"EGTB's Dir: %s.\n", "Directorio EGTBs: %s.\n"};
+inline constexpr Message EGTB_CACHE{"EGTBs Cache: %d MBs.\n", "EGTBs Cache: %d MBs.\n"};
+inline constexpr Message RESIGN_ON{"Resign: score < to %.2f\n", "Abandonar: puntaje < a %.2f\n"};
+inline constexpr Message RESIGN_OFF{"Resign deactivated.\n", "Abandonar desactivado.\n"};
+inline constexpr Message LOG_ON{"Logfile: ON (%s)\n", "Archivo log: ON (%s)\n"};
+inline constexpr Message LOG_OFF{"Logfile: OFF\n", "Archivo log: OFF\n"};
+inline constexpr Message BOOK_ON{"Openings book: ON (%s)\n", "Libro de aperturas: ON (%s)\n"};
+inline constexpr Message BOOK_OFF{"Openings book: OFF\n", "Libro de aperturas: OFF\n"};
+inline constexpr Message EXTRA_ON{"Extra messages: ON\n", "Mensajes extra: ON\n"};
+inline constexpr Message EXTRA_OFF{"Extra info: OFF\n", "Info extra: OFF\n"};
+inline constexpr const Message *ALL[] = {&HASH_SIZE, &EGTB_DIRECTORY, &EGTB_CACHE, &RESIGN_ON,
+                                         &RESIGN_OFF, &LOG_ON,         &LOG_OFF,    &BOOK_ON,
+                                         &BOOK_OFF,  &EXTRA_ON,       &EXTRA_OFF};
+}  // namespace configuration_messages

@@ -1,6 +1,7 @@
 #include "game.h"
 
 #include "board.h"
+#include "evaluation.h"
 #include "hash.h"
 #include "movegen.h"
 
@@ -11,6 +12,7 @@ uint8_t computer_opponent = 0;
 
 void new_game() {
     set_start_position();
+    game_phase = PHASE_OPENING;
     game_result = GAME_GOES_ON;
     captures_only = 0;
     computer_opponent = 0;

@@ -8,10 +8,8 @@
 #include "platform.h"
 
 bool read_line(char *buffer, std::size_t length) {
-    if (!read_input_line(buffer, length)) {
-        log_input_line(buffer);
-        return false;
-    }
+    // End of input with nothing read is no line: nothing goes into the log.
+    if (!read_input_line(buffer, length)) return false;
     std::size_t size = std::strlen(buffer);
     if (size > 0 && buffer[size - 1] == '\n') {
         buffer[size - 1] = '\0';

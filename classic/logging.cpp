@@ -1,5 +1,6 @@
 #include "logging.h"
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 
@@ -46,8 +47,10 @@ void log_open() {
     for (unsigned number = 0; number < LOG_NUMBERS; ++number) {
         std::snprintf(log_file_name, sizeof log_file_name, LOG_NAME_FORMAT, number);
         if (file_exists(log_file_name)) continue;
-        // Created exclusively: two engines started in one folder never share a file.
+        // Created exclusively: two engines started in one folder never share
+        // a file, and a name that exists but cannot be read is passed over.
         log_stream = std::fopen(log_file_name, "wx");
+        if (!log_stream && errno == EEXIST) continue;
         if (!log_stream) return open_failed();
         return write_header();
     }

@@ -3,3 +3,4 @@
 #pragma once
 
 inline constexpr char ENGINE_VERSION[] = "3.82";
+inline constexpr char ENGINE_AUTHOR[] = "Ildaro Brune Vastrelli";

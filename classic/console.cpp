@@ -1,0 +1,175 @@
+#include "console.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "board_print.h"
+#include "configuration.h"
+#include "evaluation.h"
+#include "game.h"
+#include "input.h"
+#include "logging.h"
+#include "output.h"
+#include "version.h"
+
+uint8_t line_taken = 0;
+
+namespace {
+
+constexpr char PROMPT_FORMAT[] = "Tolvek %s> ";
+constexpr char LANGUAGE_CHOICES[] = "(0=ENG / 1=ESP) : ";
+
+const ConsoleCommand *default_row(const ConsoleCommand *table) {
+    while (table->name) ++table;
+    return table;
+}
+
+}  // namespace
+
+// The rows without a handler belong to work that is not in the program yet;
+// the loop hands their lines to the default row.
+const ConsoleCommand CONSOLE_COMMANDS[CONSOLE_COMMAND_ROWS + 1] = {
+    {"avaimoves", {"Shows the available moves for the position",
+                   "Muestra los movimientos disponibles para la posici\242n"}, nullptr},
+    {"ayuda", {"Shows this screen", "Muestra esta pantalla"}, cmd_help},
+    {"board", {"Shows the board", "Muestra el tablero"}, cmd_board},
+    {"book", {"Starts the Openings Book Edition mode", "Inicia el modo de edici\242n de libros de apertura"}, nullptr},
+    {"bookoff", {"Sets the use of the book off", "Desactiva el libro de aperturas"}, cmd_bookoff},
+    {"bookon", {"Sets the use of the book on", "Activa el libro de aperturas"}, cmd_bookon},
+    {"divide", {"Calculate the total nodes until a desired depth and divide it",
+                "Calcula el total de nodos hasta una profundidad deseada y los divide"}, nullptr},
+    // The Spanish text of this row is stored in Windows-1252.
+    {"eval", {"Shows the static eval for the current position",
+              "Muestra la evaluaci\363n est\341tica para la posici\363n actual"}, cmd_eval},
+    {"fen", {"Set a FEN position", "Configura la posici\242n desde un FEN"}, nullptr},
+    {"hash", {"Set the use of hashtables on or off", "Configura si Tolvek usa o no las tablas hash"}, nullptr},
+    {"help", {"Shows this screen", "Muestra esta pantalla"}, cmd_help},
+    {"history", {"Shows a list of played moves", "Muestra una lista de los movimientos jugados"}, nullptr},
+    {"idioma", {"Changes the language of Tolvek", "Cambia el idioma de Tolvek"}, cmd_language},
+    {"language", {"Changes the language of Tolvek", "Cambia el idioma de Tolvek"}, cmd_language},
+    {"libro", {"Starts the Openings Book Edition mode", "Inicia el modo de edici\242n de libros de apertura"}, nullptr},
+    {"log", {"Enable or disable the logging of commands", "Activa o desactiva el logging"}, cmd_log},
+    {"new", {"Start a new game", "Empieza una nueva partida"}, cmd_new},
+    {"nuevo", {"Start a new game", "Empieza una nueva partida"}, cmd_new},
+    {"perf", {"Show the move generation performance", "Muestra la performance del generador de movimientos"},
+     nullptr},
+    {"perft", {"Calculate the total nodes until a desired depth",
+               "Calcula el total de nodos hasta una profundidad deseada"}, nullptr},
+    {"quit", {"Exit from Tolvek", "Sale del programa"}, cmd_quit},
+    {"salir", {"Exit from Tolvek", "Sale del programa"}, cmd_quit},
+    {"tablero", {"Shows the board", "Muestra el tablero"}, cmd_board},
+    {"test", {"Starts a small test (benchmark) with the LCT2 test suite",
+              "Inicia un peque\244o test (benchmark) con el test suite LCT2"}, nullptr},
+    {"testepd", {"Run an EPD test-suite", "Lleva a cabo tests con archivos EPD"}, nullptr},
+    {"uci", {"Starts UCI mode", "Inicia el modo UCI"}, nullptr},
+    {"xboard", {"Starts Winboard mode", "Inicia el modo Winboard"}, nullptr},
+    {nullptr, {"For input a move", "Para ingresar un movimiento"}, cmd_move},
+};
+
+bool first_word(const char *line, char *word, std::size_t size) {
+    while (*line && std::isspace(static_cast<unsigned char>(*line))) ++line;
+    std::size_t length = 0;
+    while (line[length] && !std::isspace(static_cast<unsigned char>(line[length]))) ++length;
+    if (length == 0 || size == 0) return false;
+    if (length > size - 1) length = size - 1;
+    std::memcpy(word, line, length);
+    word[length] = '\0';
+    return true;
+}
+
+const ConsoleCommand *find_command(const ConsoleCommand *table, const char *word) {
+    while (table->name && std::strcmp(table->name, word) != 0) ++table;
+    return table;
+}
+
+void console_loop() {
+    // Step 1. A new game at the console.
+    console_mode = 1;
+    new_game();
+    print_out("\n");
+    char line[LINE_SIZE];
+    char word[LINE_SIZE];
+    for (;;) {
+        // Step 2. The prompt, then one line; end of input ends the program as "quit" does.
+        print_out(PROMPT_FORMAT, ENGINE_VERSION);
+        line_taken = 0;
+        if (!read_line(line, sizeof line)) exit_engine(0);
+        // Step 3. A line without a word only brings the prompt back.
+        if (!first_word(line, word, sizeof word)) continue;
+        // Step 4. The row named by the first word, else the default row.
+        const ConsoleCommand *row = find_command(CONSOLE_COMMANDS, word);
+        if (row->name) line_taken = 1;
+        if (!row->handler) row = default_row(CONSOLE_COMMANDS);
+        row->handler(line);
+    }
+}
+
+void cmd_help(const char *) {
+    print_out("\n");
+    int listed = 0;
+    for (const ConsoleCommand *row = CONSOLE_COMMANDS; row->name; ++row) {
+        print_out("%-20s: %s\n", row->name, say(row->help));
+        if (++listed % HELP_PAGE_ROWS == 0) {
+            print_out("%s", say(console_messages::HELP_PAUSE));
+            read_direct_char();
+        }
+    }
+    print_out("\n");
+}
+
+void cmd_board(const char *) { print_board(BOARD_STYLE_CONSOLE); }
+
+void cmd_bookon(const char *) {
+    use_book = 1;
+    print_out("%s", say(console_messages::BOOK_ON));
+}
+
+void cmd_bookoff(const char *) {
+    use_book = 0;
+    print_out("%s", say(console_messages::BOOK_OFF));
+}
+
+// The phase is the one the last search set: the score is the one that search saw.
+void cmd_eval(const char *) { print_out(say(console_messages::SCORE), long(evaluate())); }
+
+void cmd_language(const char *) {
+    print_out("%s", say(console_messages::LANGUAGE_QUESTION));
+    print_out("%s", LANGUAGE_CHOICES);
+    // The answer comes straight from the input, unlogged; no number at all is a wrong answer.
+    int answer = -1;
+    if (!read_direct_number(&answer)) answer = -1;
+    if (answer != LANGUAGE_ENGLISH && answer != LANGUAGE_SPANISH) {
+        print_out("%s", say(console_messages::LANGUAGE_WRONG));
+        return;
+    }
+    set_language(answer);
+    print_out("%s", say(console_messages::LANGUAGE_CHOSEN));
+    std::fflush(stdout);
+}
+
+void cmd_log(const char *) {
+    if (logging) {
+        log_close();
+        print_out("%s", say(console_messages::LOG_DISABLED));
+        return;
+    }
+    logging = 1;
+    log_open();
+    // A log that could not be opened has said so and turned logging off again.
+    if (logging) print_out("%s", say(console_messages::LOG_ENABLED));
+}
+
+void cmd_new(const char *) {
+    new_game();
+    print_out("%s", say(console_messages::NEW_GAME));
+}
+
+void cmd_quit(const char *) { exit_engine(0); }
+
+// Coordinate moves and SAN moves in the current language are read here once
+// the move generator exists; until then no line names a legal move.
+void cmd_move(const char *line) {
+    line_taken = 1;
+    print_out(say(console_messages::ILLEGAL_MOVE), line);
+}

@@ -1,0 +1,71 @@
+// The interactive console of tolvek-classic: the prompt the program starts
+// at, its bilingual command table, and the handlers of the rows that no other
+// area serves. "xboard" and "uci" leave it for good; "book" comes back to it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "messages.h"
+
+// Command tables
+// A row of the console's table and of the book workshop's: the name matched
+// exactly against the first word of a line (null in the default row, which
+// ends the table and takes every other line), the help text in both
+// languages, and the handler, which gets the whole line as read.
+using CommandHandler = void (*)(const char *line);
+struct ConsoleCommand {
+    const char *name;
+    Message help;
+    CommandHandler handler;
+};
+
+// Set when a row took the line; the protocol loops answer a line nobody took.
+extern uint8_t line_taken;
+
+// Copies the first word of line (as scanf's "%s" reads it: white space
+// skipped, then everything up to the next white space) into word, cut to
+// size - 1 characters. False when the line holds no word.
+bool first_word(const char *line, char *word, std::size_t size);
+
+// The row whose name equals word exactly, else the default row.
+const ConsoleCommand *find_command(const ConsoleCommand *table, const char *word);
+
+// The console
+constexpr int CONSOLE_COMMAND_ROWS = 27;  // named rows; the default row follows them
+constexpr int HELP_PAGE_ROWS = 24;        // the help listing pauses after every 24 rows
+extern const ConsoleCommand CONSOLE_COMMANDS[CONSOLE_COMMAND_ROWS + 1];
+
+// Reads and runs console lines until a command ends the program or hands it
+// to a protocol loop; end of input ends it as "quit" does. Never returns.
+[[noreturn]] void console_loop();
+
+// Handlers
+void cmd_help(const char *line);
+void cmd_board(const char *line);
+void cmd_bookon(const char *line);
+void cmd_bookoff(const char *line);
+void cmd_eval(const char *line);
+void cmd_language(const char *line);
+void cmd_log(const char *line);
+void cmd_new(const char *line);
+void cmd_quit(const char *line);
+// The default row: the line is a move.
+void cmd_move(const char *line);
+
+namespace console_messages {
+inline constexpr Message HELP_PAUSE{"Press ENTER to continue...", "Presione ENTER para continuar..."};
+inline constexpr Message BOOK_OFF{"I don't will use the openings book\n", "No voy a usar mi libro de aperturas\n"};
+inline constexpr Message BOOK_ON{"I will use the openings book\n", "Voy a usar mi libro de aperturas\n"};
+inline constexpr Message NEW_GAME{"Started a new game.\n", "Empezada una nueva partida.\n"};
+inline constexpr Message LANGUAGE_QUESTION{"Choose the new language:\n", "Elija el nuevo idioma:\n"};
+inline constexpr Message LANGUAGE_WRONG{"Wrong answer!\n", "\255Elecci\242n incorrecta!\n"};
+inline constexpr Message LANGUAGE_CHOSEN{"I will communicate in english!\n", "\255Voy a comunicarme en espa\244ol!\n"};
+inline constexpr Message LOG_DISABLED{"Logging disabled.\n", "Logging desactivado.\n"};
+inline constexpr Message LOG_ENABLED{"Logging enabled.\n", "Logging activado.\n"};
+inline constexpr Message ILLEGAL_MOVE{"Illegal move: %s\n", "Movimiento ilegal: %s\n"};
+inline constexpr Message SCORE{"Score: %ld\n", "Puntaje: %ld\n"};
+inline constexpr const Message *ALL[] = {&HELP_PAUSE,      &BOOK_OFF,       &BOOK_ON,         &NEW_GAME,
+                                         &LANGUAGE_QUESTION, &LANGUAGE_WRONG, &LANGUAGE_CHOSEN, &LOG_DISABLED,
+                                         &LOG_ENABLED,     &ILLEGAL_MOVE,   &SCORE};
+}  // namespace console_messages

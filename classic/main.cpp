@@ -1,0 +1,30 @@
+// tolvek-classic: start-up in its fixed order, then the console.
+#include <csignal>
+#include <cstdio>
+
+#include "bitboards.h"
+#include "configuration.h"
+#include "console.h"
+#include "logging.h"
+#include "output.h"
+#include "platform.h"
+
+int main() {
+    // WinBoard GUIs interrupt an engine whose feature line does not refuse
+    // it, and ours does not; a vanished GUI must end us through end of input.
+    std::signal(SIGINT, SIG_IGN);
+    ignore_broken_pipe_signal();
+    // Every reply reaches a GUI at once. Input goes through the platform's
+    // own buffer, which the search's poll looks into.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
+
+    print_banner();
+    read_config();
+    log_open();
+    print_settings();
+    init_bitboard_tables();
+    winboard_mode = 0;
+    uci_mode = 0;
+    console_loop();
+}

@@ -1,0 +1,64 @@
+// Every bilingual message of tolvek-classic, in every area's table: both
+// languages present, English plain ASCII, and the same printf conversions in
+// both, so that no language can print a value the other way or crash.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "configuration.h"
+#include "console.h"
+#include "logging.h"
+#include "output.h"
+
+namespace {
+
+// The printf conversions of a format, in order ("%-20s" gives "s", "%%" none).
+std::vector<std::string> conversions(const char *format) {
+    std::vector<std::string> found;
+    for (const char *p = format; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        std::string conversion;
+        while (*p && std::string("-+ #0123456789.").find(*p) != std::string::npos) ++p;
+        while (*p && std::string("hlLqjzt").find(*p) != std::string::npos) conversion += *p++;
+        conversion += *p;
+        found.push_back(conversion);
+        if (!*p) break;
+    }
+    return found;
+}
+
+void check(const Message &message, const std::string &where) {
+    ASSERT_NE(message.english, nullptr) << where;
+    ASSERT_NE(message.spanish, nullptr) << where;
+    EXPECT_NE(*message.english, '\0') << where;
+    EXPECT_NE(*message.spanish, '\0') << where;
+    for (const char *p = message.english; *p; ++p)
+        EXPECT_LT(static_cast<unsigned char>(*p), 128) << where << ": " << message.english;
+    EXPECT_EQ(conversions(message.english), conversions(message.spanish)) << where << ": " << message.english;
+}
+
+template <std::size_t N>
+void check_all(const Message *const (&all)[N], const char *area) {
+    for (std::size_t i = 0; i < N; ++i) check(*all[i], std::string(area) + " #" + std::to_string(i));
+}
+
+}  // namespace
+
+TEST(ClassicMessages, EveryMessageHasBothLanguagesWithTheSameConversions) {
+    EXPECT_EQ(conversions("%-20s: %s\n"), (std::vector<std::string>{"s", "s"}));
+    EXPECT_EQ(conversions("100%% %ld %.2f"), (std::vector<std::string>{"ld", "f"}));
+
+    check_all(output_messages::ALL, "output");
+    check_all(logging_messages::ALL, "logging");
+    check_all(configuration_messages::ALL, "configuration");
+    check_all(console_messages::ALL, "console");
+    int rows = 0;
+    for (const ConsoleCommand *row = CONSOLE_COMMANDS;; ++row, ++rows) {
+        check(row->help, row->name ? row->name : "default row");
+        if (!row->name) break;
+    }
+    EXPECT_EQ(rows, CONSOLE_COMMAND_ROWS);
+}
