@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "evaluation.h"
 #include "game.h"
 #include "hash.h"
 #include "output.h"
@@ -169,10 +170,11 @@ bool parse_fen(const char *text) {
     }
     // Step 9: further fields (EPD operations) are not read.
 
-    // Step 10. Derived data, the key, and the book stays out.
+    // Step 10. Derived data, the key, the phase, and the book stays out.
     rebuild_position();
     position_key = compute_hash_key();
     key_history[0] = position_key;
+    set_game_phase();
     moves_played = SET_UP_MOVES_PLAYED;
     return true;
 }
