@@ -112,7 +112,6 @@ constexpr bool is_capture_or_promotion(const MoveRecord &m) {
     return m.captured != EMPTY_SQUARE || m.promotion != 0;
 }
 
-constexpr int MAX_MOVES = 256;  // room of a move list
 
 // State saved by make_move at each search ply and restored by unmake_move.
 struct PlyState {
@@ -133,6 +132,12 @@ constexpr int MAX_PLIES = 1024;
 // hole (0) until the next rebuild, and a promoted pawn keeps its slot.
 constexpr int PIECE_SLOTS = 33;
 constexpr int MAX_MEN = PIECE_SLOTS - 1;
+// Room of a move list: every pseudo-legal move of any position the board can
+// hold. No man has more than 27 moves (a queen in the centre; a pawn has at
+// most 12, a king 10 with its castlings), and no board holds more than
+// MAX_MEN men, whatever their kinds: a set-up position may have many queens.
+constexpr int MOST_MOVES_OF_A_MAN = 27;
+constexpr int MAX_MOVES = MAX_MEN * MOST_MOVES_OF_A_MAN;
 struct PieceList {
     int32_t squares[PIECE_SLOTS];
     int32_t count;                  // men on the board

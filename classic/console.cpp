@@ -7,10 +7,16 @@
 #include "board_print.h"
 #include "configuration.h"
 #include "evaluation.h"
+#include "fen.h"
 #include "game.h"
+#include "hash.h"
 #include "input.h"
 #include "logging.h"
+#include "make_move.h"
+#include "movegen.h"
+#include "notation.h"
 #include "output.h"
+#include "perft.h"
 #include "version.h"
 
 uint8_t line_taken = 0;
@@ -19,6 +25,13 @@ namespace {
 
 constexpr char PROMPT_FORMAT[] = "Tolvek %s> ";
 constexpr char LANGUAGE_CHOICES[] = "(0=ENG / 1=ESP) : ";
+constexpr char HASH_UNIT[] = "(MBs) : ";
+
+// The number after the command word ("perft 5"), 0 when there is none.
+int depth_of(const char *line) {
+    int depth = 0;
+    return std::sscanf(line, "%*s %d", &depth) == 1 ? depth : 0;
+}
 
 const ConsoleCommand *default_row(const ConsoleCommand *table) {
     while (table->name) ++table;
@@ -31,19 +44,19 @@ const ConsoleCommand *default_row(const ConsoleCommand *table) {
 // the loop hands their lines to the default row.
 const ConsoleCommand CONSOLE_COMMANDS[CONSOLE_COMMAND_ROWS + 1] = {
     {"avaimoves", {"Shows the available moves for the position",
-                   "Muestra los movimientos disponibles para la posici\242n"}, nullptr},
+                   "Muestra los movimientos disponibles para la posici\242n"}, cmd_avaimoves},
     {"ayuda", {"Shows this screen", "Muestra esta pantalla"}, cmd_help},
     {"board", {"Shows the board", "Muestra el tablero"}, cmd_board},
     {"book", {"Starts the Openings Book Edition mode", "Inicia el modo de edici\242n de libros de apertura"}, nullptr},
     {"bookoff", {"Sets the use of the book off", "Desactiva el libro de aperturas"}, cmd_bookoff},
     {"bookon", {"Sets the use of the book on", "Activa el libro de aperturas"}, cmd_bookon},
     {"divide", {"Calculate the total nodes until a desired depth and divide it",
-                "Calcula el total de nodos hasta una profundidad deseada y los divide"}, nullptr},
+                "Calcula el total de nodos hasta una profundidad deseada y los divide"}, cmd_divide},
     // The Spanish text of this row is stored in Windows-1252.
     {"eval", {"Shows the static eval for the current position",
               "Muestra la evaluaci\363n est\341tica para la posici\363n actual"}, cmd_eval},
-    {"fen", {"Set a FEN position", "Configura la posici\242n desde un FEN"}, nullptr},
-    {"hash", {"Set the use of hashtables on or off", "Configura si Tolvek usa o no las tablas hash"}, nullptr},
+    {"fen", {"Set a FEN position", "Configura la posici\242n desde un FEN"}, cmd_fen},
+    {"hash", {"Set the use of hashtables on or off", "Configura si Tolvek usa o no las tablas hash"}, cmd_hash},
     {"help", {"Shows this screen", "Muestra esta pantalla"}, cmd_help},
     {"history", {"Shows a list of played moves", "Muestra una lista de los movimientos jugados"}, nullptr},
     {"idioma", {"Changes the language of Tolvek", "Cambia el idioma de Tolvek"}, cmd_language},
@@ -52,10 +65,9 @@ const ConsoleCommand CONSOLE_COMMANDS[CONSOLE_COMMAND_ROWS + 1] = {
     {"log", {"Enable or disable the logging of commands", "Activa o desactiva el logging"}, cmd_log},
     {"new", {"Start a new game", "Empieza una nueva partida"}, cmd_new},
     {"nuevo", {"Start a new game", "Empieza una nueva partida"}, cmd_new},
-    {"perf", {"Show the move generation performance", "Muestra la performance del generador de movimientos"},
-     nullptr},
+    {"perf", {"Show the move generation performance", "Muestra la performance del generador de movimientos"}, cmd_perf},
     {"perft", {"Calculate the total nodes until a desired depth",
-               "Calcula el total de nodos hasta una profundidad deseada"}, nullptr},
+               "Calcula el total de nodos hasta una profundidad deseada"}, cmd_perft},
     {"quit", {"Exit from Tolvek", "Sale del programa"}, cmd_quit},
     {"salir", {"Exit from Tolvek", "Sale del programa"}, cmd_quit},
     {"tablero", {"Shows the board", "Muestra el tablero"}, cmd_board},
@@ -167,9 +179,68 @@ void cmd_new(const char *) {
 
 void cmd_quit(const char *) { exit_engine(0); }
 
-// Coordinate moves and SAN moves in the current language are read here once
-// the move generator exists; until then no line names a legal move.
+void cmd_avaimoves(const char *) { list_legal_moves(); }
+
+void cmd_divide(const char *line) {
+    if (const int depth = depth_of(line)) divide_report(depth);
+}
+
+void cmd_perft(const char *line) {
+    if (const int depth = depth_of(line)) perft_report(depth);
+}
+
+void cmd_perf(const char *) { move_speed_test(); }
+
+void cmd_fen(const char *line) {
+    // The position starts right after the command word.
+    while (std::isspace(static_cast<unsigned char>(*line))) ++line;
+    while (*line && !std::isspace(static_cast<unsigned char>(*line))) ++line;
+    const char *rest = line;
+    while (std::isspace(static_cast<unsigned char>(*rest))) ++rest;
+    if (!*rest) {
+        print_out("%s", say(console_messages::NO_FEN));
+        return;
+    }
+    parse_fen(line);
+}
+
+void cmd_hash(const char *) {
+    // Step 1. The question; step 2, the answer straight from the input, unlogged.
+    print_out("%s", say(console_messages::HASH_QUESTION));
+    print_out("%s", HASH_UNIT);
+    int answer = 0;
+    if (!read_direct_number(&answer)) answer = 0;
+    // Step 3. No size at all, or less than none, changes nothing.
+    if (answer <= 0) {
+        print_out("%s", say(console_messages::HASH_WRONG));
+        return;
+    }
+    // Step 4. The new table, and the megabytes it really takes.
+    hash_size_bytes = int64_t(answer) * MEGABYTE;
+    tt_allocate();
+    print_out(say(console_messages::HASH_SIZE),
+              static_cast<long long>(hash_entries * HASH_ENTRY_BYTES / MEGABYTE));
+}
+
+// The line is a move: coordinate text when it looks like one, else SAN in the
+// current language.
 void cmd_move(const char *line) {
+    // Step 1.
     line_taken = 1;
-    print_out(say(console_messages::ILLEGAL_MOVE), line);
+    // Steps 2 and 3. The legal move the whole line names; the record's last
+    // entry stays free, so a game that has filled it takes no more moves.
+    MoveRecord move;
+    const bool found = looks_like_move(line) ? parse_move_text(line, &move) : find_san_move(line, &move);
+    if (!found || game_ply >= MAX_PLIES - 1) {
+        print_out(say(console_messages::ILLEGAL_MOVE), line);
+        return;
+    }
+    // Step 4. Play it into the game record and show the board.
+    game_record.moves[game_ply] = move;
+    search_ply = 0;
+    make_move(move);
+    game_record.states[game_ply] = ply_stack[0];
+    rebuild_position();
+    print_board(BOARD_STYLE_CONSOLE);
+    ++moves_played;
 }

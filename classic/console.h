@@ -41,6 +41,12 @@ extern const ConsoleCommand CONSOLE_COMMANDS[CONSOLE_COMMAND_ROWS + 1];
 [[noreturn]] void console_loop();
 
 // Handlers
+void cmd_avaimoves(const char *line);
+void cmd_divide(const char *line);
+void cmd_fen(const char *line);
+void cmd_hash(const char *line);
+void cmd_perf(const char *line);
+void cmd_perft(const char *line);
 void cmd_help(const char *line);
 void cmd_board(const char *line);
 void cmd_bookon(const char *line);
@@ -65,7 +71,14 @@ inline constexpr Message LOG_DISABLED{"Logging disabled.\n", "Logging desactivad
 inline constexpr Message LOG_ENABLED{"Logging enabled.\n", "Logging activado.\n"};
 inline constexpr Message ILLEGAL_MOVE{"Illegal move: %s\n", "Movimiento ilegal: %s\n"};
 inline constexpr Message SCORE{"Score: %ld\n", "Puntaje: %ld\n"};
-inline constexpr const Message *ALL[] = {&HELP_PAUSE,      &BOOK_OFF,       &BOOK_ON,         &NEW_GAME,
-                                         &LANGUAGE_QUESTION, &LANGUAGE_WRONG, &LANGUAGE_CHOSEN, &LOG_DISABLED,
-                                         &LOG_ENABLED,     &ILLEGAL_MOVE,   &SCORE};
+inline constexpr Message NO_FEN{"Error: not fen in setboard command.\n", "Error: no se ha escrito ning\243n FEN.\n"};
+inline constexpr Message HASH_QUESTION{"How much memory for hash tables I should use?\n",
+                                       "\250Cu\240nta memoria para las tablas hash deber\241a utilizar?\n"};
+// The English text has no newline.
+inline constexpr Message HASH_WRONG{"Wrong answer!", "\255Respuesta equivocada!\n"};
+inline constexpr Message HASH_SIZE{"I'm using %lld MBs for the transposition hash tables\n",
+                                   "Estoy usando %lld MBs para las tablas hash de transposiciones\n"};
+inline constexpr const Message *ALL[] = {&HELP_PAUSE,    &BOOK_OFF,      &BOOK_ON,    &NEW_GAME,   &LANGUAGE_QUESTION,
+                                         &LANGUAGE_WRONG, &LANGUAGE_CHOSEN, &LOG_DISABLED, &LOG_ENABLED, &ILLEGAL_MOVE,
+                                         &SCORE,         &NO_FEN,        &HASH_QUESTION, &HASH_WRONG, &HASH_SIZE};
 }  // namespace console_messages

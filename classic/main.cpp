@@ -5,6 +5,7 @@
 #include "bitboards.h"
 #include "configuration.h"
 #include "console.h"
+#include "hash.h"
 #include "logging.h"
 #include "output.h"
 #include "platform.h"
@@ -20,9 +21,13 @@ int main() {
     std::setvbuf(stdin, nullptr, _IONBF, 0);
 
     print_banner();
+    init_zobrist_keys();
     read_config();
     log_open();
     print_settings();
+    // The table lives until the program ends; the exit path releases it.
+    tt_allocate();
+    set_exit_hook(tt_free);
     init_bitboard_tables();
     winboard_mode = 0;
     uci_mode = 0;

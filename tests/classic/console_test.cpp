@@ -1,35 +1,11 @@
 // The console of the real tolvek-classic, driven through pipes: the banner
 // and settings report, the configuration file, the prompt and its commands,
 // the log files, the languages byte for byte, and how the program ends.
-#include "child_process.h"
+#include "console_fixture.h"
 
 #include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <regex>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-const std::string P = "Tolvek 3.82> ";
-const std::string BANNER_PATTERN =
-    R"(\*-{46}\n\| Tolvek WinBoard and UCI Chess Engine\n\| Version: 3\.82\n\| Author: Ildaro Brune Vastrelli\n)"
-    R"(\| Compilation date: [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4} - [0-2][0-9]:[0-5][0-9]:[0-6][0-9]\n\*-{46}\n\n)";
-const std::string DEFAULT_SETTINGS =
-    "Transposition Hash Tables: 16 MBs.\n"
-    "EGTB's Dir: d:\\egtb.\n"
-    "EGTBs Cache: 2 MBs.\n"
-    "Resign: score < to -6.50\n"
-    "Logfile: OFF\n"
-    "Openings book: ON (libro.bin)\n"
-    "Extra info: OFF\n"
-    "\n";
-const std::string LOG_HEADER_PATTERN =
-    R"(\*{14}\nTOLVEK 3\.82\n(DATE|FECHA): [01][0-9]/[0-3][0-9]/[0-9]{2}\n(TIME|HORA): [0-2][0-9]:[0-5][0-9]:[0-6][0-9]\n\*{14}\n)";
 
 // The help listing in English, row by row, in table order.
 const char *const ENGLISH_HELP[] = {
@@ -62,72 +38,6 @@ const char *const ENGLISH_HELP[] = {
     "xboard              : Starts Winboard mode",
 };
 
-// The console board of the initial position as a pipe sees it (no colours).
-std::string start_board(const std::string &white, const std::string &black) {
-    auto rank = [](int number, const std::string &letters) {
-        std::string line = std::to_string(number) + "  ";
-        for (char c : letters) line += std::string(" ") + c + " ";
-        return line;
-    };
-    std::string board = "\n" + rank(8, black) + "\n" + rank(7, "xxxxxxxx") + "\n";
-    for (int number = 6; number >= 3; --number) board += rank(number, "        ") + "\n";
-    board += rank(2, "oooooooo") + "\n" + rank(1, white) + "\n\n    a  b  c  d  e  f  g  h\n\n";
-    return board;
-}
-
-struct Transcript {
-    std::string output;
-    int code;
-};
-
-// Each test runs the program in its own empty working directory.
-class ClassicConsole : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tolvek-classic-console-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::unique_ptr<ChildProcess> start() {
-        return std::make_unique<ChildProcess>(TOLVEK_CLASSIC_BINARY, std::vector<std::string>{}, dir.string());
-    }
-    void write_file(const std::string &name, const std::string &text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-    }
-    std::string read_file(const std::string &name) {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    // Sends the input, then ends it; everything printed and the exit code.
-    Transcript run(const std::string &input) {
-        auto engine = start();
-        engine->write_raw(input);
-        engine->close_input();
-        Transcript result;
-        result.output = engine->read_all();
-        result.code = engine->wait_exit();
-        return result;
-    }
-    // What the console printed: from its first prompt (with the blank line before it) on.
-    static std::string console_part(const std::string &output) {
-        const std::size_t start = output.find("\n" + P);
-        return start == std::string::npos ? "" : output.substr(start);
-    }
-    // The settings report: between the banner and the console.
-    static std::string settings_part(const std::string &output) {
-        std::smatch banner;
-        if (!std::regex_search(output, banner, std::regex(BANNER_PATTERN)) || banner.position(0) != 0) return "";
-        const std::size_t end = output.find("\n" + P);
-        return output.substr(banner.length(0), end - banner.length(0));
-    }
-    fs::path dir;
-};
-
 }  // namespace
 
 TEST_F(ClassicConsole, ClosedInputEndsAtOnceAfterBannerAndSettings) {
@@ -146,7 +56,9 @@ TEST_F(ClassicConsole, SettingsReportFollowsTheConfigurationFile) {
         {"HashMB: 64\nEGTBDir: /Tables/Six\nEGTBCacheMB: 0\nResign: false\nOpnBookFile: Libro2.BIN\n"
          "Language: ESP\nExtraInfo: true\n",
          "Tablas hash de transposiciones: 64 MBs.\nDirectorio EGTBs: /tables/six.\nEGTBs Cache: 2 MBs.\n"
-         "Abandonar desactivado.\nArchivo log: OFF\nLibro de aperturas: ON (libro2.bin)\nMensajes extra: ON\n\n",
+         "Abandonar desactivado.\nArchivo log: OFF\nLibro de aperturas: ON (libro2.bin)\nMensajes extra: ON\n\n"
+         // With extra messages the transposition table says what it took.
+         "Alojadas 1398101 entradas hash = 67108848 bytes\n",
          "Nos vemos!\n"},
         {"Language: esp\nresignvalue: 25\nopeningsbook: off\n",
          "Tablas hash de transposiciones: 16 MBs.\nDirectorio EGTBs: d:\\egtb.\nEGTBs Cache: 2 MBs.\n"

@@ -8,8 +8,11 @@
 
 #include "configuration.h"
 #include "console.h"
+#include "fen.h"
+#include "hash.h"
 #include "logging.h"
 #include "output.h"
+#include "perft.h"
 
 namespace {
 
@@ -55,6 +58,9 @@ TEST(ClassicMessages, EveryMessageHasBothLanguagesWithTheSameConversions) {
     check_all(logging_messages::ALL, "logging");
     check_all(configuration_messages::ALL, "configuration");
     check_all(console_messages::ALL, "console");
+    check_all(hash_messages::ALL, "hash");
+    check_all(fen_messages::ALL, "fen");
+    check_all(perft_messages::ALL, "perft");
     int rows = 0;
     for (const ConsoleCommand *row = CONSOLE_COMMANDS;; ++row, ++rows) {
         check(row->help, row->name ? row->name : "default row");

@@ -3,6 +3,7 @@
 #include "child_process.h"
 #include "engine_fixture.h"
 #include "notation.h"
+#include "perft_file.h"
 #include "search.h"
 
 #include <cstdio>
@@ -12,30 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct PerftLine {
-    std::string fen;
-    std::vector<std::pair<int, uint64_t>> counts;  // depth, leaves
-};
-
-std::vector<PerftLine> read_perft_file() {
-    std::vector<PerftLine> lines;
-    std::ifstream in(TEST_DATA_DIR "/perft.txt");
-    std::string text;
-    while (std::getline(in, text)) {
-        std::stringstream fields(text);
-        PerftLine line;
-        std::string field;
-        std::getline(fields, line.fen, ';');
-        while (std::getline(fields, field, ';')) {
-            int depth;
-            unsigned long long leaves;
-            if (std::sscanf(field.c_str(), " D%d %llu", &depth, &leaves) == 2) line.counts.push_back({depth, leaves});
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // Leaves at every depth up to depth, through the engine's own perft.
 std::vector<uint64_t> perft(int depth) {
@@ -68,13 +45,13 @@ protected:
 }  // namespace
 
 TEST_F(MoveGen, PerftMatchesPublishedCounts) {
-    auto lines = read_perft_file();
+    auto lines = read_perft_file(TEST_DATA_DIR "/perft.txt");
     ASSERT_EQ(lines.size(), 21u);
     for (const auto &line : lines) check_counts(line, 0, 5000000);
 }
 
 TEST_F(MoveGen, SlowPerftMatchesPublishedDeepCounts) {
-    for (const auto &line : read_perft_file()) check_counts(line, 5000000, 200000000);
+    for (const auto &line : read_perft_file(TEST_DATA_DIR "/perft.txt")) check_counts(line, 5000000, 200000000);
 }
 
 TEST_F(MoveGen, PerftAndDividePrintTheirTables) {

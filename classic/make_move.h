@@ -1,0 +1,22 @@
+// Doing and undoing moves on the one position of tolvek-classic: every
+// structure of the board and the position key change incrementally, and the
+// legality of a move is decided after it has been made.
+#pragma once
+
+#include "board.h"
+
+// Doing and undoing moves
+// Plays a move generated for the current position, at search_ply, without
+// testing its legality; the caller asks move_was_legal and takes the move
+// back with unmake_move on the same record, last made first undone.
+void make_move(const MoveRecord &move);
+// Restores the position exactly as it was before make_move of this record.
+void unmake_move(const MoveRecord &move);
+// Right after make_move: whether the mover's king is safe. was_in_check says
+// whether the mover was in check before the move.
+bool move_was_legal(const MoveRecord &move, bool was_in_check);
+
+// The null move: the side to move passes (no en-passant square afterwards).
+// The position history and the key move on as for a move.
+void make_null_move();
+void unmake_null_move();

@@ -1,0 +1,3 @@
+#include "search_stats.h"
+
+SearchCounters search_counters;
