@@ -13,6 +13,7 @@
 #include "logging.h"
 #include "output.h"
 #include "perft.h"
+#include "think.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ TEST(ClassicMessages, EveryMessageHasBothLanguagesWithTheSameConversions) {
     check_all(hash_messages::ALL, "hash");
     check_all(fen_messages::ALL, "fen");
     check_all(perft_messages::ALL, "perft");
+    check_all(think_messages::ALL, "think");
     int rows = 0;
     for (const ConsoleCommand *row = CONSOLE_COMMANDS;; ++row, ++rows) {
         check(row->help, row->name ? row->name : "default row");
