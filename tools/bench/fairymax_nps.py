@@ -3,10 +3,11 @@
 benchmarks (bench_positions.h), for comparison with the classic engine's
 figure (classic-search-bench).
 
-Each position is set up through the xboard edit mode (Fairy-Max has no
-setboard) and searched for a fixed time with thinking output on; the nodes
-and centiseconds of the last thinking line of each search are added up.
-Usage: fairymax_nps.py [seconds per position] [path of fairymax]
+One engine searches every position, each set up through the xboard edit
+mode (Fairy-Max has no setboard), to a fixed depth under a clock too long to
+matter, with thinking output on. The nodes and the centiseconds of the last
+thinking line of each search, the engine's own account, are added up.
+Usage: fairymax_nps.py [depth] [path of fairymax]
 """
 import re
 import subprocess
@@ -39,31 +40,41 @@ def edit_commands(fen):
     return lines
 
 
-def search(engine, fen, seconds):
-    lines = ["xboard", "protover 2"] + edit_commands(fen) + ["post", "st %d" % seconds, "go"]
-    proc = subprocess.run([engine], input="\n".join(lines) + "\n", capture_output=True, text=True,
-                          timeout=seconds * 4 + 10)
-    nodes = centiseconds = 0
-    for line in proc.stdout.splitlines():
-        fields = line.split()
-        if len(fields) >= 4 and all(f.lstrip("-").isdigit() for f in fields[:4]):
-            centiseconds, nodes = int(fields[2]), int(fields[3])
-    return nodes, centiseconds
+def run(engine, fens, depth):
+    """Nodes and centiseconds of the last thinking line of every search, added up."""
+    proc = subprocess.Popen([engine], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+
+    def send(lines):
+        proc.stdin.write("\n".join(lines) + "\n")
+        proc.stdin.flush()
+
+    send(["xboard", "protover 2"])
+    total_nodes = total_centiseconds = 0
+    for fen in fens:
+        send(edit_commands(fen) + ["level 0 999 0", "post", "sd %d" % depth, "go"])
+        nodes = centiseconds = 0
+        for line in proc.stdout:
+            fields = line.split()
+            if len(fields) >= 4 and all(f.lstrip("-").isdigit() for f in fields[:4]):
+                centiseconds, nodes = int(fields[2]), int(fields[3])
+            if line.startswith("move "):
+                break
+        total_nodes += nodes
+        total_centiseconds += centiseconds
+    send(["quit"])
+    proc.wait()
+    return total_nodes, total_centiseconds
 
 
 def main():
-    seconds = int(sys.argv[1]) if len(sys.argv) > 1 else 2
+    depth = int(sys.argv[1]) if len(sys.argv) > 1 else 8
     engine = sys.argv[2] if len(sys.argv) > 2 else "/usr/games/fairymax"
-    total_nodes = total_cs = 0
     fens = positions()
-    for fen in fens:
-        nodes, cs = search(engine, fen, seconds)
-        total_nodes += nodes
-        total_cs += cs
-    print("Positions: %d  Seconds each: %d" % (len(fens), seconds))
-    print("Nodes: %d" % total_nodes)
-    print("Time: %.2f s" % (total_cs / 100))
-    print("Nodes/second: %.0f" % (total_nodes / (total_cs / 100) if total_cs else 0))
+    nodes, centiseconds = run(engine, fens, depth)
+    print("Positions: %d  Depth: %d" % (len(fens), depth))
+    print("Nodes: %d" % nodes)
+    print("Time: %.2f s" % (centiseconds / 100))
+    print("Nodes/second: %.0f" % (nodes / (centiseconds / 100) if centiseconds else 0))
 
 
 if __name__ == "__main__":
