@@ -113,10 +113,11 @@ void print_phase() {
     if (game_phase >= PHASE_OPENING && game_phase <= PHASE_ENDING) print_out("%s", say(*PHASES[game_phase]));
 }
 
-// After an iteration: the UCI loop serves what waits; in WinBoard mode
-// waiting input ends a ponder search from the second iteration on, and any
-// normal think (a "?" it takes would be lost otherwise).
-bool input_ends_pondering() {
+// After an iteration: the UCI loop serves what waits (a stop comes back as
+// stop_search); in WinBoard mode waiting input ends a ponder search from the
+// second iteration on, and stops a normal think once this iteration's move is
+// taken (a "?" read here would be lost otherwise).
+bool input_ends_iterations() {
     if (uci_mode) {
         if (uci_poll_hook) uci_poll_hook();
         return false;
@@ -132,9 +133,11 @@ bool input_ends_pondering() {
 int64_t search_elapsed() { return elapsed_centiseconds(read_clock(), search_start); }
 
 MoveRecord think() {
-    // Step 1. Fresh counters; no stop request.
+    // Step 1. Fresh counters; no stop request. A UCI GUI decides when a game
+    // is over: a result left from an earlier search must not stop this one.
     reset_statistics();
     first_root_move = NULL_MOVE;
+    if (uci_mode) game_result = GAME_GOES_ON;
 
     // Step 2. Analysis and pondering end on input before they start. A UCI
     // search leaves its input to the poll, which serves every command.
@@ -239,7 +242,7 @@ MoveRecord think() {
         // 11.1
         const MoveRecord best = search_root(-ROOT_WINDOW, ROOT_WINDOW, PLY_UNITS * iteration);
         // 11.2 and 11.3
-        if (input_ends_pondering() || game_result) {
+        if (input_ends_iterations() || game_result) {
             reached_limit = false;
             break;
         }

@@ -101,6 +101,13 @@ TEST_F(ClassicSearch, StalemateAndDrawsAtTheRootEndTheGameOutsideUci) {
         EXPECT_EQ(game_result, GAME_GOES_ON);
         uci_mode = 0;
     }
+    // Nor does a result an earlier UCI search left behind stop the next one.
+    position("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+    game_result = RESULT_WHITE_MATES;
+    uci_mode = 1;
+    MoveRecord legal;
+    EXPECT_TRUE(legal_move_like(think_to_depth(3), &legal));
+    EXPECT_EQ(iteration, 3);
 }
 
 TEST_F(ClassicSearch, RepetitionTwiceBeforeTheRootOnceInsideTheSearch) {
