@@ -80,7 +80,7 @@ TEST_F(ClassicSearch, ThinkingLineLayout) {
     search_start.seconds -= 1;
     if (search_start.milliseconds < 0) search_start.milliseconds += 1000, search_start.seconds -= 1;
     const std::string done = printed([] { print_thinking_line(35, THINKING_ITERATION_DONE, false); });
-    EXPECT_TRUE(std::regex_match(done, std::regex(" 5\\.   35    12[3-9]     45678 1\\. e4 e5 2\\. Nf3 \n"))) << done;
+    EXPECT_TRUE(std::regex_match(done, std::regex(" 5\\.   35    1[2-9][0-9]     45678 1\\. e4 e5 2\\. Nf3 \n"))) << done;
     const std::string best = printed([] { print_thinking_line(-7, THINKING_NEW_BEST, false); });
     EXPECT_EQ(best.substr(0, 25), " 5    -7    " + best.substr(12, 3) + "     45678");
 

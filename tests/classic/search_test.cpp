@@ -213,3 +213,39 @@ TEST_F(ClassicSearch, KillersTradePlacesByTheirCounts) {
     update_killers(d);
     EXPECT_EQ(killers(), "a2a3:3 d2d3:3 xxxx:0 ");  // equal counts keep their places
 }
+
+TEST_F(ClassicSearch, TablebaseAnswersReplaceTheSearchBelowTheRoot) {
+    static int calls;
+    static int answer;
+    tablebase_probe_hook = [] {
+        ++calls;
+        return answer;
+    };
+    struct Case {
+        const char *name;
+        int32_t men;  // of the tables loaded
+        int answer;
+        bool searched_on;  // the score is the search's own
+        int32_t score;
+    } cases[] = {
+        // A drawn table still tells the side ahead in material: +1, -1 for the other.
+        {"drawn", 5, 0, false, 1},
+        {"won for the side to move below the root", 5, -(MATE_SCORE - 2 - 2), false, MATE_SCORE - 2 - 2},
+        {"no value", 5, EGTB_NO_RESULT, true, 0},
+        {"no tables loaded", 0, 0, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        position("8/8/8/4k3/8/8/8/R3K3 w - - 0 1");
+        tablebase_men = c.men;
+        answer = c.answer;
+        calls = 0;
+        think_to_depth(3);
+        if (c.searched_on) {
+            EXPECT_GT(root_score, 300);  // a rook up
+        } else {
+            EXPECT_EQ(root_score, c.score);
+        }
+        EXPECT_EQ(calls > 0, c.men > 0);
+    }
+}
