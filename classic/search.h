@@ -1,7 +1,6 @@
-// The node search of tolvek-classic: principal-variation alpha-beta below the
-// root with table cutoffs, tablebase probes, null move and fractional
-// extensions; the capture search; the move ordering (killers, history); and
-// the hooks through which the layers above answer the search.
+// The node search of tolvek-classic: alpha-beta below the root (table,
+// tablebases, null move, extensions), the capture search, the move ordering,
+// and the hooks through which the layers above answer the search.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,6 @@
-// The counters a search of tolvek-classic keeps: nodes, move-ordering
-// success, transposition-table and tablebase use, null moves and extensions;
-// their report after a move and their clearing before each search.
-// They are 64-bit, since a long analysis passes 2^32 nodes.
+// The counters a search of tolvek-classic keeps (nodes, ordering, table,
+// tablebases, null moves, extensions; 64-bit, since a long analysis passes
+// 2^32 nodes), their report after a move and their clearing before a search.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,6 @@
-// The search driver of tolvek-classic: think (book, single reply, ponder
-// moves and ponder hits, the time budget, iterative deepening), the root
-// search, the time check, and the input poll that every search uses. The
-// state the protocol loops set and the search reads lives here.
+// The search driver of tolvek-classic: think, the root search, the time check
+// and the input poll every search uses; and the state the protocol loops set
+// and the search reads.
 #pragma once
 
 #include <cstddef>
