@@ -18,6 +18,7 @@
 #include "tablebase_glue.h"
 #include "tablebases/class_table.h"
 #include "tablebases/emd.h"
+#include "tablebases/enumeration.h"
 #include "tablebases/tablebase.h"
 
 namespace {
@@ -73,6 +74,11 @@ std::vector<uint8_t> patterned_bytes(std::size_t size) {
 
 class TablebaseGlue : public ClassicMoves {
 protected:
+    // The tests compute indices of their own before the library is first loaded.
+    static void SetUpTestSuite() {
+        ClassicMoves::SetUpTestSuite();
+        build_enumeration_tables();
+    }
     void SetUp() override {
         ClassicMoves::SetUp();
         std::strcpy(saved_directory, egtb_directory);
@@ -299,7 +305,10 @@ TEST_F(TablebaseGlue, LoadingReportsAndHandsOverTheCache) {
 }
 
 TEST_F(TablebaseGlue, CacheTheLibraryRefusesEndsTheProgram) {
-    load(small_tables().plain_directory);
+    TempDir directory;
+    write_file(directory.file("kqk.nbw"), std::vector<uint8_t>(100, 0));
+    load(directory.path());
+    ASSERT_EQ(tablebase_man_count, 3);
     egtb_cache_bytes = TB_CACHE_MIN_BYTES - 1;
     EXPECT_EXIT((dup2(2, 1), tablebase_allocate_cache()), ::testing::ExitedWithCode(1),
                 "^I can't allocate EGTB cache.\nGood bye!\n$");
