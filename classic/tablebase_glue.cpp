@@ -155,6 +155,9 @@ int32_t tablebase_probe() {
     ++search_counters.tablebase_probes;
 
     // Step 2. Each side's men, king first, and the ten counts of the material.
+    // A position set up by hand may lack a king or have two; no table knows it.
+    if (piece_list.code_count[WHITE_KING] != 1 || piece_list.code_count[BLACK_KING] != 1)
+        return TABLEBASE_NO_RESULT;
     CollectedSide white, black;
     start_side(white, white_king_square);
     start_side(black, black_king_square);

@@ -187,6 +187,19 @@ TEST_F(TablebaseGlue, NoAnswerWithoutAClassOrAFile) {
     EXPECT_EQ(search_counters.tablebase_hits, 1u);
 }
 
+// Positions typed in by hand reach the probe too; the king squares must not
+// lead the library outside its tables.
+TEST_F(TablebaseGlue, PositionsWithoutTheirTwoKingsAreNotLookedUp) {
+    load(small_tables().plain_directory);
+    for (const char *fen : {"8/8/8/8/8/8/8/1Q6 w - - 0 1", "8/8/8/4k3/8/8/8/1Q6 w - - 0 1",
+                            "8/8/8/8/8/8/8/1Q2K3 b - - 0 1", "8/8/8/4k3/8/8/K7/1Q2K3 w - - 0 1"})
+        EXPECT_EQ(probe(fen, 0), TABLEBASE_NO_RESULT) << fen;
+    // Men where no game puts them are answered or not, but read nothing outside.
+    for (const char *fen : {"4k3/8/8/8/8/8/8/P3K3 w - - 0 1", "P3k3/8/8/8/8/8/8/4K3 b - - 0 1",
+                            "8/8/8/8/8/8/3k4/1Q2K3 w - - 0 1", "8/8/8/8/8/8/8/Kk5Q b - - 0 1"})
+        probe(fen, 0);
+}
+
 // krppk is a class of the library, but three men beside one king are never
 // looked up; krpkp is. Each file holds an answer for the position probed.
 TEST_F(TablebaseGlue, ThreeMenBesideAKingAreNeverLookedUp) {
