@@ -128,12 +128,15 @@ void tablebase_init() {
     tablebase_allocate_cache();
 }
 
+int64_t tablebase_cache_size() {
+    if (egtb_cache_bytes > TABLEBASE_LARGEST_CACHE_BYTES) return TABLEBASE_LARGEST_CACHE_BYTES;
+    return egtb_cache_bytes < 0 ? 0 : egtb_cache_bytes;
+}
+
 void tablebase_allocate_cache() {
     namespace m = tablebase_glue_messages;
     if (tablebase_man_count == 0) return;
-    int64_t bytes = egtb_cache_bytes;
-    if (bytes > TABLEBASE_LARGEST_CACHE_BYTES) bytes = TABLEBASE_LARGEST_CACHE_BYTES;
-    if (bytes < 0) bytes = 0;
+    const int64_t bytes = tablebase_cache_size();
 
     // The library lets go of the old memory when it is handed the new one; no
     // probe runs in between. A size of 0 still keeps a block of its own.

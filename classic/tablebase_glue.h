@@ -40,6 +40,9 @@ void tablebase_init();
 // program with exit code 1 when the memory cannot be had or the library
 // refuses it.
 void tablebase_allocate_cache();
+// The size handed to the library: the configured one, at most
+// TABLEBASE_LARGEST_CACHE_BYTES.
+int64_t tablebase_cache_size();
 
 // Probing
 

@@ -317,6 +317,19 @@ TEST_F(TablebaseGlue, LoadingReportsAndHandsOverTheCache) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
+// The library counts the cache in 32 bits and the report prints a signed
+// number: a configured size beyond both is cut to the largest that fits.
+TEST_F(TablebaseGlue, CacheSizeFitsTheLibrary) {
+    const struct {
+        int64_t configured, used;
+    } cases[] = {{2 << 20, 2 << 20}, {int64_t(2047) << 20, int64_t(2047) << 20},
+                 {int64_t(2048) << 20, int64_t(2047) << 20}, {int64_t(4096) << 20, int64_t(2047) << 20}};
+    for (const auto &c : cases) {
+        egtb_cache_bytes = c.configured;
+        EXPECT_EQ(tablebase_cache_size(), c.used) << c.configured;
+    }
+}
+
 TEST_F(TablebaseGlue, CacheTheLibraryRefusesEndsTheProgram) {
     TempDir directory;
     write_file(directory.file("kqk.nbw"), std::vector<uint8_t>(100, 0));
