@@ -3,6 +3,7 @@
 // both, so that no language can print a value the other way or crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "logging.h"
 #include "output.h"
 #include "perft.h"
+#include "tablebase_glue.h"
 
 namespace {
 
@@ -33,6 +35,17 @@ std::vector<std::string> conversions(const char *format) {
     return found;
 }
 
+// Reports whose Spanish text leaves out the last values: printf ignores the
+// arguments it is given beyond its conversions, so the English ones must
+// begin with the Spanish ones.
+const Message *const SHORTER_IN_SPANISH[] = {&tablebase_glue_messages::USING};
+
+bool shorter_in_spanish(const Message &message) {
+    for (const Message *shorter : SHORTER_IN_SPANISH)
+        if (shorter == &message) return true;
+    return false;
+}
+
 void check(const Message &message, const std::string &where) {
     ASSERT_NE(message.english, nullptr) << where;
     ASSERT_NE(message.spanish, nullptr) << where;
@@ -40,7 +53,13 @@ void check(const Message &message, const std::string &where) {
     EXPECT_NE(*message.spanish, '\0') << where;
     for (const char *p = message.english; *p; ++p)
         EXPECT_LT(static_cast<unsigned char>(*p), 128) << where << ": " << message.english;
-    EXPECT_EQ(conversions(message.english), conversions(message.spanish)) << where << ": " << message.english;
+    std::vector<std::string> english = conversions(message.english);
+    const std::vector<std::string> spanish = conversions(message.spanish);
+    if (shorter_in_spanish(message)) {
+        EXPECT_LT(spanish.size(), english.size()) << where << ": " << message.english;
+        english.resize(std::min(english.size(), spanish.size()));
+    }
+    EXPECT_EQ(english, spanish) << where << ": " << message.english;
 }
 
 template <std::size_t N>
@@ -61,6 +80,7 @@ TEST(ClassicMessages, EveryMessageHasBothLanguagesWithTheSameConversions) {
     check_all(hash_messages::ALL, "hash");
     check_all(fen_messages::ALL, "fen");
     check_all(perft_messages::ALL, "perft");
+    check_all(tablebase_glue_messages::ALL, "tablebase glue");
     int rows = 0;
     for (const ConsoleCommand *row = CONSOLE_COMMANDS;; ++row, ++rows) {
         check(row->help, row->name ? row->name : "default row");
