@@ -76,19 +76,42 @@ void skip_to_next_tag(TextReader &source) {
     if (c == '[') source.put_back(c);
 }
 
+// Follows the quoted value of a tag: a "]" inside it (as in a Site tag that
+// names the annotators in brackets) does not end the tag; a backslash
+// escapes the next character.
+struct TagQuotes {
+    bool inside = false;
+    bool escaped = false;
+    // Whether c, read next, closes the tag.
+    bool closes(int c) {
+        if (escaped) {
+            escaped = false;
+        } else if (inside && c == '\\') {
+            escaped = true;
+        } else if (c == '"') {
+            inside = !inside;
+        } else if (!inside && c == ']') {
+            return true;
+        }
+        return false;
+    }
+};
+
 // Reads a tag after its "[" up to its "]": at most 255 characters are kept;
 // a longer tag is read to its end, which is dropped. False when cut.
 bool read_tag(TextReader &source, char (&tag)[PGN_TAG_SIZE]) {
+    TagQuotes quotes;
     std::size_t length = 0;
+    bool closed = false;
     int c = EOF;
-    while (length < PGN_TAG_SIZE && (c = source.get()) != EOF) {
+    while (!closed && length < PGN_TAG_SIZE && (c = source.get()) != EOF) {
         tag[length++] = static_cast<char>(c);
-        if (c == ']') break;
+        closed = quotes.closes(c);
     }
     // The last character read, the "]" itself in a well-formed tag, goes.
     tag[length > 0 ? length - 1 : 0] = '\0';
-    if (length < PGN_TAG_SIZE || c == ']') return true;
-    while ((c = source.get()) != EOF && c != ']') {}
+    if (closed || length < PGN_TAG_SIZE) return true;
+    while ((c = source.get()) != EOF && !quotes.closes(c)) {}
     return false;
 }
 

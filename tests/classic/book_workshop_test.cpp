@@ -76,7 +76,10 @@ TEST_F(ClassicWorkshop, ResultTagsGiveTheirCountsAndAGameWithoutOneIsADraw) {
                "[Event \"a\"]\n[Result \"1-0\"]\n\n1.e4 e5 1-0\n\n"
                // No Result tag: not the previous game's 1-0 but a draw.
                "[Event \"b\"]\n1.g3 1-0\n\n"
-               "[Event \"c\"]\n[Result \"0-1\"]\n\n1.d4 d5 0-1\n\n"
+               // Brackets inside a tag's value do not end the tag (a fault
+               // that once lost this game's result).
+               "[Event \"c\"]\n[Site \"New York 47/69 [Byrne,R; Mednis,E]\"]\n[Annotator \"a \\\"]\\\" b\"]\n"
+               "[Result \"0-1\"]\n\n1.d4 d5 0-1\n\n"
                "[Result \"1/2-1/2\"]\r\n1.c4 1/2-1/2\r\n\r\n"
                "[Result \"*\"]\n1.Nf3 *\n");
     // Every occurrence counts; only the first ply of each game.
