@@ -3,6 +3,7 @@
 #include <db.h>
 
 #include <cassert>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -135,6 +136,9 @@ bool book_set_cache() {
 
 int book_open(const char *path, BookOpenMode mode) {
     assert(book_db);
+    // Berkeley DB reads an empty name as a temporary database of its own; a
+    // book always has a file.
+    if (!*path) return ENOENT;
     const uint32_t flags = mode == BookOpenMode::PLAY ? DB_RDONLY : mode == BookOpenMode::CREATE ? DB_CREATE : 0;
     const int file_mode = mode == BookOpenMode::PLAY ? 0 : BOOK_FILE_MODE;
     return book_db->open(book_db, nullptr, path, nullptr, DB_BTREE, flags, file_mode);

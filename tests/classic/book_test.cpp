@@ -158,8 +158,12 @@ TEST_F(ClassicBook, StoreGetOverwriteDeleteAndCount) {
     ASSERT_TRUE(book_create_handle());
     secondary_cache_size = 0;  // Berkeley DB's own minimum
     ASSERT_TRUE(book_set_cache());
-    // Extending a book that does not exist fails; creating it works.
+    // Extending a book that does not exist fails; so does any book without a
+    // name (Berkeley DB would make a temporary one); creating it works.
     EXPECT_NE(book_open((dir / "libro.bin").c_str(), BookOpenMode::EXTEND), 0);
+    book_close();
+    ASSERT_TRUE(book_create_handle());
+    EXPECT_NE(book_open("", BookOpenMode::CREATE), 0);
     book_close();
     ASSERT_TRUE(book_create_handle());
     ASSERT_EQ(book_open((dir / "libro.bin").c_str(), BookOpenMode::CREATE), 0);
