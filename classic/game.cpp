@@ -3,6 +3,7 @@
 #include "board.h"
 #include "evaluation.h"
 #include "hash.h"
+#include "make_move.h"
 #include "movegen.h"
 
 int32_t game_result = GAME_GOES_ON;
@@ -20,4 +21,23 @@ void new_game() {
     key_history[0] = position_key;
     resign_count = 0;
     moves_played = 0;
+}
+
+void play_game_move(const MoveRecord &move) {
+    game_record.moves[game_ply] = move;
+    search_ply = 0;
+    make_move(move);
+    game_record.states[game_ply] = ply_stack[0];
+    rebuild_position();
+    ++moves_played;
+}
+
+bool take_back_game_move() {
+    if (game_ply == 0) return false;
+    // The state saved with the move goes back where unmake_move looks for it.
+    ply_stack[0] = game_record.states[game_ply];
+    search_ply = 1;
+    unmake_move(game_record.moves[game_ply - 1]);
+    rebuild_position();
+    return true;
 }
