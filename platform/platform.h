@@ -33,6 +33,16 @@ bool input_is_pipe();
 // nothing read.
 bool read_input_line(char *buf, std::size_t size);
 
+// What read_whole_input_line found.
+enum class InputLine { WHOLE, TOO_LONG, END };
+
+// Reads one line of any length into line, the newline kept and a carriage
+// return before it dropped. Of a line longer than max_length characters (its
+// newline not counted) only the first max_length are kept, the rest is read
+// and dropped up to the newline, and the result is TOO_LONG. END only at end
+// of input with nothing read. Blocks until a whole line or end of input.
+InputLine read_whole_input_line(std::string &line, std::size_t max_length);
+
 // Directories and paths
 
 enum class MakeDirectoryResult { CREATED, ALREADY_EXISTS, FAILED };
