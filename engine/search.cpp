@@ -105,6 +105,7 @@ Search::Search()
       stopwatch(ticks_now()),
       board(&game_board),
       best_root_move(NO_MOVE),
+      first_legal_root_move(NO_MOVE),
       legal_root_moves(0),
       root_moves_total(0),
       root_moves_left(0),
@@ -219,6 +220,7 @@ Move Search::think(Board &position) {
     last_score = 0;
 
     Move answer = NO_MOVE;
+    first_legal_root_move = NO_MOVE;
     for (iteration = 1; iteration <= max_depth; ++iteration) {
         failed_low = 0;
         int alpha = -SEARCH_MATE_VALUE, beta = SEARCH_MATE_VALUE;
@@ -283,6 +285,9 @@ Move Search::think(Board &position) {
         if (mate_found || abort_search || time_up) break;
     }
     if (iteration > max_depth) iteration = max_depth;
+    // Stopped before an iteration finished: the move the search tried first
+    // is still a legal answer, where no move would forfeit the game.
+    if (answer == NO_MOVE && game_result == RESULT_NONE) answer = first_legal_root_move;
 
     ponder_move = NO_MOVE;
     if (search_mode != SEARCH_PONDERING && ponder && iteration > 2 && last_score > -SEARCH_MATE_BOUND &&
@@ -355,6 +360,7 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
             b.unmake_move();
             continue;
         }
+        if (first_legal_root_move == NO_MOVE) first_legal_root_move = move;
         const uint64_t nodes_before = search_stats.nodes;
 
         int extension = check_extension(b, ply);

@@ -87,6 +87,9 @@ public:
     uint32_t stopwatch;   // centiseconds at the start of the think
     Board *board;
     Move best_root_move;
+    // The first legal root move this think has searched: the answer when no
+    // iteration finished.
+    Move first_legal_root_move;
     int32_t legal_root_moves;
     int32_t root_moves_total;
     int32_t root_moves_left;

@@ -2,6 +2,7 @@
 // options, positions, searches and their bestmove lines, and the lines that
 // arrive while a search runs.
 #include "child_process.h"
+#include "move_referee.h"
 
 #include <algorithm>
 #include <cctype>
@@ -167,6 +168,18 @@ protected:
             if (auto line = engine.read_line(std::max(1, ms_until(deadline)))) lines.push_back(*line);
         }
         return lines;
+    }
+
+    // Reads the bestmove line and expects it to answer the position line: a
+    // legal move, and a legal expected reply when one follows.
+    static Bestmove expect_lawful_bestmove(ChildProcess &engine, const std::string &position,
+                                           const std::string &what, int timeout_ms = REPLY_MS) {
+        MoveReferee referee;
+        EXPECT_TRUE(referee.set_uci_position(position)) << position;
+        const Bestmove answer = read_bestmove(engine, timeout_ms);
+        std::string why;
+        EXPECT_TRUE(referee.is_lawful_bestmove(answer.line, why)) << what << ": " << why;
+        return answer;
     }
 
     static bool has_bestmove(const std::vector<std::string> &lines) {
@@ -353,11 +366,12 @@ TEST_F(Uci, PositionSetsTheBoardAndPlaysTheMovesThatParse) {
     engine->write_line("position startpos");
     EXPECT_TRUE(engine->silent_for(QUIET_MS));
     // The long game still leaves the search its room.
-    engine->write_line("position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 448 moves g1f3 g8f6");
+    const std::string long_game = "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 448 moves g1f3 g8f6";
+    engine->write_line(long_game);
     read_board(*engine);
     read_board(*engine);
     engine->write_line("go depth 6");
-    EXPECT_FALSE(read_bestmove(*engine).line.empty());
+    expect_lawful_bestmove(*engine, long_game, "go depth 6 in a long game");
     quit(*engine);
 }
 
@@ -383,9 +397,13 @@ TEST_F(Uci, BestmoveLineForms) {
         {{"setoption name Ponder value false", "position startpos", "go depth 5"}, "bestmove [a-h][1-8][a-h][1-8] "},
     };
     auto engine = start();
+    std::string position = "position startpos";
     for (const Case &c : cases) {
-        for (const char *line : c.lines) engine->write_line(line);
-        const Bestmove answer = read_bestmove(*engine);
+        for (const char *line : c.lines) {
+            engine->write_line(line);
+            if (std::string(line).rfind("position ", 0) == 0) position = line;
+        }
+        const Bestmove answer = expect_lawful_bestmove(*engine, position, c.lines.back());
         EXPECT_TRUE(std::regex_match(answer.line, std::regex(c.expected))) << c.lines.back() << ": " << answer.line;
         EXPECT_EQ(answer.before, "") << c.lines.back();
     }
@@ -446,7 +464,7 @@ TEST_F(Uci, GoInfiniteRunsUntilStopAndAnswersIsready) {
     }
     EXPECT_TRUE(ready);
     engine->write_line("stop");
-    const Bestmove answer = read_bestmove(*engine, PROMPT_MS);
+    const Bestmove answer = expect_lawful_bestmove(*engine, "position startpos", "stop", PROMPT_MS);
     const std::regex forms("bestmove [a-h][1-8][a-h][1-8]( ponder [a-h][1-8][a-h][1-8]| )");
     EXPECT_TRUE(std::regex_match(answer.line, forms)) << answer.line;
     EXPECT_EQ(answer.before, "");
@@ -458,14 +476,15 @@ TEST_F(Uci, GoInfiniteRunsUntilStopAndAnswersIsready) {
 
 TEST_F(Uci, StopAnswersPromptlyAtAnyDepth) {
     auto engine = start();
+    const std::string position = "position startpos moves d2d4 d7d5 c2c4";
     for (const int delay_ms : {0, 50, 400, 2000}) {
-        engine->write_line("position startpos moves d2d4 d7d5 c2c4");
+        engine->write_line(position);
         engine->write_line("go infinite");
         const std::vector<std::string> lines = lines_for(*engine, delay_ms);
         EXPECT_FALSE(has_bestmove(lines)) << delay_ms;
         engine->write_line("stop");
-        const Bestmove answer = read_bestmove(*engine, PROMPT_MS);
-        EXPECT_FALSE(answer.line.empty()) << delay_ms;
+        const Bestmove answer =
+            expect_lawful_bestmove(*engine, position, "stop after " + std::to_string(delay_ms) + " ms", PROMPT_MS);
         EXPECT_LT(answer.elapsed_ms, PROMPT_MS) << delay_ms;
     }
     quit(*engine);
@@ -483,7 +502,7 @@ TEST_F(Uci, SearchesThatEndByThemselvesWaitForStopOrPonderhit) {
             engine->write_line("isready");
             EXPECT_EQ(read_bestmove(*engine, QUIET_MS).line, "") << "readyok must not end the wait";
             engine->write_line(std::string(go) == "go ponder" ? "ponderhit" : "stop");
-            EXPECT_FALSE(read_bestmove(*engine, PROMPT_MS).line.empty()) << position << " " << go;
+            expect_lawful_bestmove(*engine, position, std::string(position) + " " + go, PROMPT_MS);
         }
     }
     quit(*engine);
@@ -491,24 +510,24 @@ TEST_F(Uci, SearchesThatEndByThemselvesWaitForStopOrPonderhit) {
 
 TEST_F(Uci, PonderSearches) {
     auto engine = start();
-    engine->write_line("position startpos moves e2e4");
+    const std::string position = "position startpos moves e2e4";
+    engine->write_line(position);
     // Stop ends a ponder search at once.
     engine->write_line("go ponder wtime 60000 btime 60000");
     EXPECT_FALSE(has_bestmove(lines_for(*engine, RUNNING_MS)));
     engine->write_line("stop");
-    EXPECT_LT(read_bestmove(*engine, PROMPT_MS).elapsed_ms, PROMPT_MS);
+    EXPECT_LT(expect_lawful_bestmove(*engine, position, "stop", PROMPT_MS).elapsed_ms, PROMPT_MS);
 
     // After a ponder hit the search keeps to the time it was given.
     engine->write_line("go ponder wtime 3000 btime 3000");
     EXPECT_FALSE(has_bestmove(lines_for(*engine, RUNNING_MS)));
     engine->write_line("ponderhit");
-    const Bestmove hit = read_bestmove(*engine, REPLY_MS);
-    EXPECT_EQ(hit.line.rfind(BESTMOVE, 0), 0u);
+    expect_lawful_bestmove(*engine, position, "ponderhit");
 
     // With the ponder option off "go ponder" is a normal search.
     engine->write_line("setoption name Ponder value false");
     engine->write_line("go ponder depth 4");
-    const Bestmove plain = read_bestmove(*engine, REPLY_MS);
+    const Bestmove plain = expect_lawful_bestmove(*engine, position, "ponder off");
     EXPECT_TRUE(std::regex_match(plain.line, std::regex("bestmove [a-h][1-8][a-h][1-8] "))) << plain.line;
     quit(*engine);
 }
@@ -527,6 +546,20 @@ TEST_F(Uci, LinesDuringASearchDoOnlyWhatCannotWait) {
     EXPECT_TRUE(is_start_move(answer.line.substr(BESTMOVE.size(), MOVE_TEXT_LENGTH))) << answer.line;
     // Still UCI, still the start position, Hash still 1.
     EXPECT_EQ(current_identity(*engine), identity_block(DEFAULT_OPTIONS));
+    quit(*engine);
+}
+
+// A stop before the first iteration had finished answered the empty move a8a8.
+TEST_F(Uci, StopRightAfterGoAnswersALegalMove) {
+    auto engine = start();
+    for (const char *position : {"position startpos", "position startpos moves e2e4 e7e5 g1f3",
+                                 "position fen 1QQQQQQK/Q7/8/8/8/8/q7/1qqqqqqk w - - 0 1"}) {
+        for (const char *go : {"go infinite", "go ponder", "go depth 30", "go movetime 10000"}) {
+            engine->write_raw(std::string(position) + "\n" + go + "\nstop\n");
+            const Bestmove answer = expect_lawful_bestmove(*engine, position, go, PROMPT_MS);
+            EXPECT_EQ(answer.line.find("a8a8"), std::string::npos) << position << " " << go;
+        }
+    }
     quit(*engine);
 }
 

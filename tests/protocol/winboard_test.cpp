@@ -4,6 +4,7 @@
 #include "board.h"
 #include "child_process.h"
 #include "evaluation.h"
+#include "move_referee.h"
 #include "notation.h"
 
 #include <filesystem>
@@ -40,6 +41,21 @@ protected:
     std::string next_move(int timeout_ms = 20000) {
         while (auto line = engine->read_line(timeout_ms))
             if (line->rfind("move ", 0) == 0) return line->substr(5);
+        return "";
+    }
+    // Reads until the engine's move line and expects the move to be legal in
+    // the referee's position, where it is then played; no line on the way may
+    // refuse a move or a command.
+    std::string expect_legal_move(MoveReferee &referee, const std::string &what, int timeout_ms = 20000) {
+        while (auto line = engine->read_line(timeout_ms)) {
+            EXPECT_EQ(line->find("Illegal"), std::string::npos) << what << ": " << *line;
+            EXPECT_NE(line->rfind("Error", 0), 0u) << what << ": " << *line;
+            if (line->rfind("move ", 0) != 0) continue;
+            const std::string move = line->substr(5);
+            EXPECT_TRUE(referee.play(move)) << what << ": the engine played " << move;
+            return move;
+        }
+        ADD_FAILURE() << what << ": no move";
         return "";
     }
     // Reads until a line that begins with prefix; returns it.
@@ -110,22 +126,26 @@ TEST_F(Winboard, LevelAndStSetTheClock) {
     };
     ask("easy");
     ask("nopost");
+    MoveReferee referee;
     for (const auto &c : cases) {
         ask("new");
         ask(c.setting);
         engine->write_line("go");
         EXPECT_EQ(line_starting("## (Think)"), c.expected) << c.setting;
         engine->write_line("?");  // move now
-        EXPECT_FALSE(next_move().empty()) << c.setting;
+        referee.set_position("startpos");
+        expect_legal_move(referee, c.setting);
     }
     // The clock survives a set-up position.
     ask("new");
     ask("level 0 1:30 0");
-    ask("setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
+    const std::string fen = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1";
+    ask("setboard " + fen);
     engine->write_line("go");
     EXPECT_EQ(line_starting("## (Think)"), "## (Think) Left time: 9000 Thinking time: 300");
     engine->write_line("?");
-    EXPECT_FALSE(next_move().empty());
+    referee.set_position(fen);
+    expect_legal_move(referee, "after setboard");
 }
 
 TEST_F(Winboard, PlaysBlackAfterAMove) {
@@ -133,8 +153,9 @@ TEST_F(Winboard, PlaysBlackAfterAMove) {
     ask("easy");
     ask("sd 4");
     engine->write_line("usermove e2e4");
-    const std::string reply = next_move();
-    EXPECT_EQ(reply.size(), 4u);
+    MoveReferee referee;
+    referee.play("e2e4");
+    const std::string reply = expect_legal_move(referee, "reply to e2e4");
     // The move line is followed by an empty line.
     EXPECT_EQ(ask("usermove " + reply), (std::vector<std::string>{"", "Illegal move: " + reply}));
 }
@@ -149,7 +170,8 @@ TEST_F(Winboard, CommandsDuringTheSearch) {
     engine->write_line("ping 5");
     EXPECT_TRUE(engine->read_until("pong 5", 5000));
     engine->write_line("?");
-    EXPECT_FALSE(next_move(5000).empty());
+    MoveReferee referee;
+    expect_legal_move(referee, "move now", 5000);
 
     // "force" ends a search without a move; the engine then waits.
     engine->write_line("go");
@@ -269,3 +291,34 @@ TEST_F(Winboard, GameBeyondTheHistoryIsRefusedCleanly) {
     ask("go");
     EXPECT_EQ(ask("ping 4"), std::vector<std::string>{"pong 4"});
 }
+
+// "?" right after the engine began to think found no finished iteration: it
+// sent no move, or the move of an earlier search.
+TEST_F(Winboard, MoveNowBeforeAnIterationEndsSendsALegalMove) {
+    ask("easy");
+    ask("nopost");
+    MoveReferee referee;
+    ask("new");
+    ask("level 40 0:20 0");
+    ask("time 79");
+    ask("otim 79");
+    engine->write_raw("usermove h2h3\n?\n");
+    referee.set_position("startpos", {"h2h3"});
+    expect_legal_move(referee, "? after h2h3");
+
+    // A think of several seconds cut short: the move comes at once, and an
+    // earlier search's move would not fit the new position.
+    constexpr int MOVE_NOW_MS = 3000;
+    ask("level 40 5 0");
+    engine->write_raw("usermove e2e4\n?\n");
+    referee.play("e2e4");
+    expect_legal_move(referee, "? after e2e4", MOVE_NOW_MS);
+    for (const char *fen : {"1QQQQQQK/Q7/8/8/8/8/q7/1qqqqqqk w - - 0 1", "4k3/8/8/8/8/8/8/RR2K3 w Q - 0 1"}) {
+        ask("force");
+        ask(std::string("setboard ") + fen);
+        engine->write_raw("go\n?\n");
+        referee.set_position(fen);
+        expect_legal_move(referee, std::string("go, ? in ") + fen, MOVE_NOW_MS);
+    }
+}
+
