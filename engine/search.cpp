@@ -704,6 +704,7 @@ int Search::quiescence(int alpha, int beta, int ply, bool repetition_test) {
         searched = true;
         const int score = -quiescence(-beta, -alpha, ply + 1, false);
         b.unmake_move();
+        if (abort_search) return 0;
         if (score >= beta) return score;
         if (score > alpha) {
             alpha = score;
@@ -714,9 +715,12 @@ int Search::quiescence(int alpha, int beta, int ply, bool repetition_test) {
 }
 
 bool Search::check_time() {
+    // A search told to stop unwinds at once and reads no more input: lines
+    // behind the one that stopped it belong to the front end after it.
+    if (abort_search) return true;
     if (search_stats.nodes <= search_stats.next_poll) return false;
-    if (application && application->poll_input() && abort_search) return true;
     search_stats.next_poll += search_mode == SEARCH_PONDERING ? PONDER_POLL_INTERVAL_NODES : POLL_INTERVAL_NODES;
+    if (application && application->poll_input() && abort_search) return true;
 
     if (iteration < OUTPUT_MIN_ITERATION || time_control.allotted == 0 || max_depth != MAX_ITERATIONS ||
         search_mode == SEARCH_PONDERING)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -532,20 +533,52 @@ TEST_F(Uci, PonderSearches) {
     quit(*engine);
 }
 
-TEST_F(Uci, LinesDuringASearchDoOnlyWhatCannotWait) {
+// Lines that came during a search were once done at once on the board under
+// it, or dropped. They wait for the answer and are then done in order.
+TEST_F(Uci, LinesDuringASearchWaitForItsAnswer) {
     auto engine = start();
     engine->write_line("position startpos");
     engine->write_line("go infinite");
-    // None of these may change the search or the board, or answer.
-    for (const char *line : {"position startpos moves e2e4", "go depth 1", "ucinewgame", "setoption name Hash value 8",
-                             "xboard", "ponderhit", "uci"})
+    for (const char *line : {"position startpos moves e2e4", "setoption name Hash value 8", "ponderhit", "uci",
+                             "go depth 1"})
         engine->write_line(line);
+    // Nothing answers them yet, and the search goes on.
     EXPECT_FALSE(has_bestmove(lines_for(*engine, RUNNING_MS)));
     engine->write_line("stop");
-    const Bestmove answer = read_bestmove(*engine, PROMPT_MS);
-    EXPECT_TRUE(is_start_move(answer.line.substr(BESTMOVE.size(), MOVE_TEXT_LENGTH))) << answer.line;
-    // Still UCI, still the start position, Hash still 1.
-    EXPECT_EQ(current_identity(*engine), identity_block(DEFAULT_OPTIONS));
+    expect_lawful_bestmove(*engine, "position startpos", "stop", PROMPT_MS);
+    // Then the position and the search they asked for.
+    expect_lawful_bestmove(*engine, "position startpos moves e2e4", "go depth 1 after the search");
+    auto expected = DEFAULT_OPTIONS;
+    set_default(expected, "Hash", "8");
+    EXPECT_EQ(current_identity(*engine), identity_block(expected));
+    quit(*engine);
+}
+
+// A ponder miss sends "stop", "position" and "go" in one write; the position
+// was once set under the unwinding search, whose answer then came from
+// neither board (or an assertion stopped the debug build).
+TEST_F(Uci, StopPositionAndGoInOneWriteAnswerBothPositions) {
+    struct Case {
+        const char *position, *go, *next_position, *next_go;
+    } cases[] = {
+        {"position fen 1n2kb1r/5pp1/2pp4/1p1n2qp/1p1PpRbP/rNN2P2/R1P1P1P1/2BQKB2 b k - 0 14", "go movetime 5000",
+         "position startpos moves b2b4 f7f6 g2g4 e7e5 a2a3 f8b4 h2h4 b4c5 f2f3 g7g6 c2c4 d7d5", "go depth 3"},
+        {"position fen 8/PPPPPPPP/8/8/8/8/pppppppp/K6k w - - 0 1", "go ponder",
+         "position startpos moves b2b4 c7c5 f2f3 f7f6", "go depth 1"},
+    };
+    auto engine = start();
+    for (const Case &c : cases) {
+        for (const int delay_ms : {0, 450}) {
+            const std::string what = std::string(c.go) + ", then the burst after " + std::to_string(delay_ms) + " ms";
+            engine->write_line(c.position);
+            engine->write_line(c.go);
+            // The first search may also have ended by itself by then.
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+            engine->write_raw(std::string("stop\n") + c.next_position + "\n" + c.next_go + "\n");
+            expect_lawful_bestmove(*engine, c.position, what, PROMPT_MS);
+            expect_lawful_bestmove(*engine, c.next_position, what + ": the next search");
+        }
+    }
     quit(*engine);
 }
 
@@ -560,6 +593,37 @@ TEST_F(Uci, StopRightAfterGoAnswersALegalMove) {
             EXPECT_EQ(answer.line.find("a8a8"), std::string::npos) << position << " " << go;
         }
     }
+    quit(*engine);
+}
+
+// A position line longer than the 4095-character buffer was cut, and its
+// rest read as a line of its own: the engine then answered for another board.
+TEST_F(Uci, LinesUpToTheLongestGameAreReadWhole) {
+    // Knights out and back 220 times, then 1. e4: 881 plies in 4429 characters.
+    std::string position = "position startpos moves";
+    for (int i = 0; i < 220; ++i) position += " g1f3 g8f6 f3g1 f6g8";
+    position += " e2e4";
+    auto engine = start();
+    engine->write_line(position);
+    std::vector<std::string> ranks = read_board(*engine);
+    ASSERT_EQ(ranks.size(), 8u);
+    EXPECT_EQ(man_at(ranks, "e4"), 'P');
+    EXPECT_EQ(man_at(ranks, "g1"), 'N');
+    EXPECT_EQ(side_to_move(ranks), 'b');
+    engine->write_line("go depth 2");
+    expect_lawful_bestmove(*engine, position, "go depth 2 after the long line");
+
+    // Longer than any game the history holds: refused as a whole, nothing of
+    // it is done, and the board stays.
+    std::string overlong = "position startpos moves d2d4";
+    while (overlong.size() <= 20000) overlong += " g1f3 g8f6 f3g1 f6g8";
+    engine->write_line(overlong);
+    EXPECT_TRUE(engine->silent_for(QUIET_MS));
+    engine->write_line("position current moves");
+    ranks = read_board(*engine);
+    ASSERT_EQ(ranks.size(), 8u);
+    EXPECT_EQ(man_at(ranks, "e4"), 'P');
+    EXPECT_EQ(man_at(ranks, "d4"), '.');
     quit(*engine);
 }
 

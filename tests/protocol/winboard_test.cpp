@@ -292,6 +292,39 @@ TEST_F(Winboard, GameBeyondTheHistoryIsRefusedCleanly) {
     EXPECT_EQ(ask("ping 4"), std::vector<std::string>{"pong 4"});
 }
 
+// A GUI writes its lines in bursts: after the engine's move, "force", "new",
+// "sd 3" and "go" at once, or at the end of a game "result", "new", "sd 2"
+// and the next game's first move. Lines behind the one that ended the ponder
+// search were once handled inside it, swallowed or done on its board; they
+// are done after it, in order.
+TEST_F(Winboard, BurstsWhileTheEnginePondersAreDoneInOrder) {
+    ask("protover 2");
+    ask("new");
+    ask("hard");
+    ask("nopost");
+    MoveReferee referee;
+    for (const int delay_ms : {0, 300}) {
+        ask("new");
+        ask("st 1");
+        engine->write_line("black");
+        referee.set_position("startpos");
+        expect_legal_move(referee, "the first move as white");
+        line_starting("Hint: ");
+        engine->silent_for(delay_ms);
+        engine->write_raw("force\nnew\nsd 3\ngo\n");
+        referee.set_position("startpos");
+        expect_legal_move(referee, "force, new, sd 3, go");
+
+        // Pondering on the next move: the game ends and another begins.
+        line_starting("Hint: ");
+        engine->silent_for(delay_ms);
+        engine->write_raw("result 1-0 {x}\nnew\nsd 2\nusermove e2e4\n");
+        referee.set_position("startpos", {"e2e4"});
+        expect_legal_move(referee, "result, new, sd 2, usermove e2e4");
+        ask("force");
+    }
+}
+
 // "?" right after the engine began to think found no finished iteration: it
 // sent no move, or the move of an earlier search.
 TEST_F(Winboard, MoveNowBeforeAnIterationEndsSendsALegalMove) {
@@ -322,3 +355,79 @@ TEST_F(Winboard, MoveNowBeforeAnIterationEndsSendsALegalMove) {
     }
 }
 
+// "analyze" after the game had ended set the analysis mode without a search,
+// and every command but "ping", "." and "quit" was then ignored.
+TEST_F(Winboard, AnalysingAFinishedGameKeepsEveryCommandWorking) {
+    ask("easy");
+    ask("nopost");
+    // Ended by the GUI, and by the engine's own claim.
+    for (const char *end : {"result 1-0 {resigns}", "setboard 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"}) {
+        ask("new");
+        ask("sd 3");
+        if (std::string(end).rfind("setboard", 0) == 0) {
+            ask(end);
+            engine->write_line("go");
+            EXPECT_EQ(result_line(), "1/2-1/2 {Stalemate}");
+        } else {
+            ask(end);
+        }
+        ask("analyze");
+        EXPECT_FALSE(ask("board").empty()) << end;
+        EXPECT_EQ(ask("new"), std::vector<std::string>{}) << end;
+        // A new game is analysed: the moves arrive while the analysis runs.
+        EXPECT_EQ(ask("usermove e2e4"), std::vector<std::string>{}) << end;
+        EXPECT_EQ(ask("usermove e2e4"), std::vector<std::string>{"Illegal move: e2e4"}) << end;
+        EXPECT_EQ(ask("force"), std::vector<std::string>{}) << end;
+        EXPECT_EQ(ask("exit"), std::vector<std::string>{}) << end;
+        // Out of analysis: "exit" is no command any more; moves still are.
+        EXPECT_EQ(ask("exit"), (std::vector<std::string>{"Error (Unknown command): exit", ""})) << end;
+        EXPECT_EQ(ask("usermove e7e5"), std::vector<std::string>{}) << end;
+    }
+}
+
+// Some refused moves got no "Illegal move" line: moves sent during analysis of
+// a finished game, and an impossible opponent move while the engine pondered.
+TEST_F(Winboard, EveryRefusedMoveGetsItsLine) {
+    ask("protover 2");
+    ask("sd 2");
+    MoveReferee referee;
+    engine->write_line("usermove h2h4");
+    referee.play("h2h4");
+    expect_legal_move(referee, "reply to h2h4");
+    ask("force");
+    ask("setboard 3k4/8/8/8/8/8/8/R3K2R w KQ - 100 80");
+    EXPECT_EQ(ask("usermove a1a2"), std::vector<std::string>{});
+    engine->write_line("go");
+    EXPECT_EQ(result_line(), "1/2-1/2 {Fifty moves rule}");
+    ask("force");
+    ask("analyze");
+    ask("force");
+    EXPECT_EQ(ask("usermove e8d7"), std::vector<std::string>{"Illegal move: e8d7"});
+
+    // An impossible reply while the engine ponders.
+    ask("exit");
+    ask("new");
+    ask("sd 3");
+    ask("hard");
+    ask("nopost");
+    engine->write_line("usermove e2e4");
+    referee.set_position("startpos", {"e2e4"});
+    expect_legal_move(referee, "reply to e2e4");
+    line_starting("Hint: ");
+    EXPECT_EQ(ask("usermove e2e5"), std::vector<std::string>{"Illegal move: e2e5"});
+    // The engine still waits for a legal one.
+    engine->write_line("usermove " + referee.legal_moves().front());
+    referee.play(referee.legal_moves().front());
+    expect_legal_move(referee, "after the refused reply");
+    ask("force");
+}
+
+// A line longer than the 4095-character buffer was cut, and its rest taken as
+// a line of its own.
+TEST_F(Winboard, LongLinesAreReadWholeAndOverlongOnesRefused) {
+    ask("force");
+    EXPECT_EQ(ask("usermove" + std::string(5000, ' ') + "e2e4"), std::vector<std::string>{});
+    EXPECT_EQ(ask("usermove e7e5"), std::vector<std::string>{});
+    EXPECT_EQ(ask(std::string(20000, 'x') + " usermove g1f3"), std::vector<std::string>{});
+    EXPECT_EQ(ask("usermove g1f3"), std::vector<std::string>{});
+}
