@@ -718,13 +718,17 @@ bool Search::check_time() {
     // A search told to stop unwinds at once and reads no more input: lines
     // behind the one that stopped it belong to the front end after it.
     if (abort_search) return true;
-    if (search_stats.nodes <= search_stats.next_poll) return false;
-    search_stats.next_poll += search_mode == SEARCH_PONDERING ? PONDER_POLL_INTERVAL_NODES : POLL_INTERVAL_NODES;
+    if (search_stats.nodes <= search_stats.next_poll &&
+        (search_stats.nodes % POLL_CLOCK_NODES != 0 || tick_count_ms() - last_poll_ms < POLL_INTERVAL_MS))
+        return false;
+    last_poll_ms = tick_count_ms();
+    search_stats.next_poll =
+        search_stats.nodes + (search_mode == SEARCH_PONDERING ? PONDER_POLL_INTERVAL_NODES : POLL_INTERVAL_NODES);
     if (application && application->poll_input() && abort_search) return true;
 
-    if (iteration < OUTPUT_MIN_ITERATION || time_control.allotted == 0 || max_depth != MAX_ITERATIONS ||
-        search_mode == SEARCH_PONDERING)
-        return false;
+    // The clock ends any iteration, the first ones included: they can take
+    // long in a position crowded with pieces.
+    if (time_control.allotted == 0 || max_depth != MAX_ITERATIONS || search_mode == SEARCH_PONDERING) return false;
     const uint32_t used = elapsed();
     if (used < time_control.allotted) return false;
 

@@ -183,6 +183,13 @@ protected:
         return answer;
     }
 
+    // Waits until a search started by "go infinite" is surely running: the
+    // ready answer comes from within it.
+    static void await_running_search(ChildProcess &engine) {
+        engine.write_line("isready");
+        EXPECT_TRUE(engine.read_until("readyok", REPLY_MS));
+    }
+
     static bool has_bestmove(const std::vector<std::string> &lines) {
         for (const auto &line : lines)
             if (line.rfind("bestmove", 0) == 0) return true;
@@ -596,6 +603,47 @@ TEST_F(Uci, StopRightAfterGoAnswersALegalMove) {
     quit(*engine);
 }
 
+// Queens everywhere make the first iterations explode: on a 5-second clock
+// no move came for 25 seconds, as the clock was read from iteration 3 only.
+TEST_F(Uci, TheClockEndsTheFirstIterationsToo) {
+    auto engine = start();
+    for (const char *position : {"position fen 1QQQQQQK/Q7/8/8/8/8/q7/1qqqqqqk w - - 0 1",
+                                 "position fen QQQQQQQK/QQQQQQQQ/8/8/8/8/qqqqqqqq/qqqqqqqk w - - 0 1"}) {
+        engine->write_line(position);
+        engine->write_line("go wtime 5000 btime 5000");
+        expect_lawful_bestmove(*engine, position, "a 5-second clock", PROMPT_MS);
+    }
+    quit(*engine);
+}
+
+// After a stop the move comes within 50 ms, also where every node is slow.
+// The figure is the median of five stops: on a loaded machine a single one
+// may lose a time slice of the scheduler, which says nothing of the engine.
+// Each stop must still be answered well within a second.
+TEST_F(Uci, StopIsAnsweredWithinFiftyMilliseconds) {
+    constexpr int MEDIAN_LIMIT_MS = 50;
+    constexpr int SINGLE_LIMIT_MS = 1000;
+    const std::string position = "position fen QQQQQQQK/QQQQQQQQ/8/8/8/8/qqqqqqqq/qqqqqqqk w - - 0 1";
+    auto engine = start();
+    std::vector<int> delays;
+    for (const int search_ms : {0, 20, 100, 300, 1000}) {
+        engine->write_line(position);
+        engine->write_line("go infinite");
+        await_running_search(*engine);
+        lines_for(*engine, search_ms);
+        engine->write_line("stop");
+        const Bestmove answer = expect_lawful_bestmove(*engine, position, "stop", SINGLE_LIMIT_MS);
+        delays.push_back(answer.elapsed_ms);
+    }
+    std::vector<int> sorted = delays;
+    std::sort(sorted.begin(), sorted.end());
+    std::string all;
+    for (const int ms : delays) all += " " + std::to_string(ms);
+    EXPECT_LT(sorted[sorted.size() / 2], MEDIAN_LIMIT_MS) << "milliseconds from stop to bestmove:" << all;
+    EXPECT_LT(sorted.back(), SINGLE_LIMIT_MS) << all;
+    quit(*engine);
+}
+
 // A position line longer than the 4095-character buffer was cut, and its
 // rest read as a line of its own: the engine then answered for another board.
 TEST_F(Uci, LinesUpToTheLongestGameAreReadWhole) {
@@ -624,6 +672,24 @@ TEST_F(Uci, LinesUpToTheLongestGameAreReadWhole) {
     ASSERT_EQ(ranks.size(), 8u);
     EXPECT_EQ(man_at(ranks, "e4"), 'P');
     EXPECT_EQ(man_at(ranks, "d4"), '.');
+    quit(*engine);
+}
+
+// Fifteen queens a side pass the reader; a search stopped in such a position
+// once answered a move from another board.
+TEST_F(Uci, CrowdedPositionsGetLegalMoves) {
+    auto engine = start();
+    for (const char *position : {"position fen QQQQQQQK/QQQQQQQQ/8/8/8/8/qqqqqqqq/qqqqqqqk w - - 0 1",
+                                 "position fen QQQQQQQK/QQQQQQQQ/8/8/8/8/qqqqqqqq/qqqqqqqk b - - 0 1"}) {
+        engine->write_line(position);
+        // A search that ends before its stop leaves the stop to the idle
+        // engine, which ignores it: two answers either way.
+        engine->write_raw("go depth 1\nstop\ngo depth 1\nstop\n");
+        expect_lawful_bestmove(*engine, position, "go depth 1, stop", PROMPT_MS);
+        expect_lawful_bestmove(*engine, position, "the second go depth 1", PROMPT_MS);
+        engine->write_line("go movetime 200");
+        expect_lawful_bestmove(*engine, position, "go movetime 200", PROMPT_MS);
+    }
     quit(*engine);
 }
 
