@@ -355,6 +355,21 @@ TEST_F(Winboard, MoveNowBeforeAnIterationEndsSendsALegalMove) {
     }
 }
 
+// Less than about 0.7 s on the clock allotted no time, which the search read
+// as no limit: the engine lost on time.
+TEST_F(Winboard, AnAlmostEmptyClockStillGivesAMoveAtOnce) {
+    ask("easy");
+    ask("nopost");
+    ask("new");
+    ask("level 0 5 0");
+    ask("time 50");
+    ask("otim 50");
+    engine->write_line("go");
+    EXPECT_EQ(line_starting("## (Think)"), "## (Think) Left time: 50 Thinking time: 1");
+    MoveReferee referee;
+    expect_legal_move(referee, "half a second left", 3000);
+}
+
 // "analyze" after the game had ended set the analysis mode without a search,
 // and every command but "ping", "." and "quit" was then ignored.
 TEST_F(Winboard, AnalysingAFinishedGameKeepsEveryCommandWorking) {
