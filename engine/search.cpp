@@ -437,7 +437,9 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
         }
         return best;
     }
-    if (search_mode != SEARCH_PONDERING) {
+    // Draws by rule end the game only where the engine announces results:
+    // under UCI the GUI ends games, and a legal move is owed while one exists.
+    if (search_mode != SEARCH_PONDERING && !under_uci()) {
         const bool fifty = b.fifty_counter > FIFTY_MOVE_LIMIT;
         const bool insufficient = !fifty && b.insufficient_material();
         if (fifty || insufficient) {

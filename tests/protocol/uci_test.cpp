@@ -644,6 +644,24 @@ TEST_F(Uci, StopIsAnsweredWithinFiftyMilliseconds) {
     quit(*engine);
 }
 
+// When the engine's own rules called the game drawn it answered a8a8, though
+// under UCI the GUI ends games and a legal move was owed.
+TEST_F(Uci, DrawsByRuleStillGetALegalMove) {
+    auto engine = start();
+    for (const char *position : {
+             "position fen r1r5/3k4/8/8/R7/8/8/3K3R w - - 100 3 moves a4a5",  // fifty-move counter 101
+             "position fen 8/4k3/8/8/8/8/8/5K2 w - - 2 2",                    // bare kings
+             "position fen 8/4k3/8/8/8/8/8/4KN2 w - - 0 1",                   // a lone knight
+             "position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8",  // the third time
+         }) {
+        engine->write_line(position);
+        engine->write_line("go depth 2");
+        const Bestmove answer = expect_lawful_bestmove(*engine, position, "go depth 2");
+        EXPECT_EQ(answer.line.find("a8a8"), std::string::npos) << position;
+    }
+    quit(*engine);
+}
+
 // A position line longer than the 4095-character buffer was cut, and its
 // rest read as a line of its own: the engine then answered for another board.
 TEST_F(Uci, LinesUpToTheLongestGameAreReadWhole) {
