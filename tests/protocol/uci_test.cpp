@@ -662,6 +662,30 @@ TEST_F(Uci, DrawsByRuleStillGetALegalMove) {
     quit(*engine);
 }
 
+// With two rooks on one side the nearer one castled in a standard game,
+// through the corner rook's path; the move must be refused.
+TEST_F(Uci, CastlingNeedsTheCornerRook) {
+    struct Case {
+        const char *fen, *castling, *king_square;
+        char king;
+    } cases[] = {
+        {"4k3/8/8/8/8/8/8/RR2K3 w Q - 0 1", "e1c1", "e1", 'K'},
+        {"rr2k3/8/8/8/8/8/8/4K3 b q - 0 1", "e8c8", "e8", 'k'},
+    };
+    auto engine = start();
+    for (const Case &c : cases) {
+        const std::string position = std::string("position fen ") + c.fen;
+        engine->write_line(position + " moves " + c.castling);
+        read_board(*engine);
+        const std::vector<std::string> ranks = read_board(*engine);
+        ASSERT_EQ(ranks.size(), 8u) << c.fen;
+        EXPECT_EQ(man_at(ranks, c.king_square), c.king) << c.fen;
+        engine->write_line("go depth 3");
+        expect_lawful_bestmove(*engine, position, "go depth 3");
+    }
+    quit(*engine);
+}
+
 // A position line longer than the 4095-character buffer was cut, and its
 // rest read as a line of its own: the engine then answered for another board.
 TEST_F(Uci, LinesUpToTheLongestGameAreReadWhole) {
