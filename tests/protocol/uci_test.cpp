@@ -314,6 +314,20 @@ TEST_F(Uci, SetoptionConversionsShowInTheNextIdentityBlock) {
     quit(*engine);
 }
 
+// A number beyond 64 bits in the settings file overflowed its conversion
+// (the sanitizers stopped the debug build); it is ignored like any value out
+// of its setting's range. The WinBoard front end reads the file.
+TEST_F(Uci, SettingsFileNumbersBeyond64BitsAreIgnored) {
+    std::ofstream(dir / "tolvek.ini") << "NullMoveMin: 7777777777777777777777777777777\n"
+                                      << "CheckExtension: -7777777777777777777777777777777\n"
+                                      << "NullMoveMax: 250\n";
+    auto engine = start();
+    auto expected = DEFAULT_OPTIONS;
+    set_default(expected, "NullMoveMax", "250");
+    EXPECT_EQ(current_identity(*engine), identity_block(expected));
+    quit(*engine);
+}
+
 TEST_F(Uci, CreateLogOpensAndClosesTheLog) {
     auto engine = start();
     engine->write_line("setoption name CreateLog value true");
