@@ -320,10 +320,11 @@ void WinboardProtocol::run() {
     while (!leave_loop) {
         const bool engine_to_move = engine_colour == game_board.side_to_move;
         const bool can_ponder = searcher.ponder && searcher.ponder_move != NO_MOVE && game_board.ply != 0;
-        const bool analyse = analysis_mode && !analysis_done;
+        // In analysis the engine analyses, whoever is on move.
+        const bool wants_search = analysis_mode ? !analysis_done : engine_to_move || can_ponder;
         // Lines kept back during the last search come before the next one.
-        const bool may_search = !force_mode && !game_over && history_has_room() && !owner->has_kept_lines() &&
-                                (engine_to_move || can_ponder || analyse);
+        const bool may_search =
+            !force_mode && !game_over && history_has_room() && !owner->has_kept_lines() && wants_search;
         if (!may_search) {
             owner->read_line(line);
             command(line.c_str());

@@ -398,6 +398,16 @@ TEST_F(Winboard, AnalysingAFinishedGameKeepsEveryCommandWorking) {
         EXPECT_EQ(ask("exit"), (std::vector<std::string>{"Error (Unknown command): exit", ""})) << end;
         EXPECT_EQ(ask("usermove e7e5"), std::vector<std::string>{}) << end;
     }
+    // An analysis that ends at once, with the engine on move, waits for the
+    // next line rather than starting again and again.
+    ask("new");
+    ask("setboard 8/4k3/8/8/8/8/8/5K2 b - - 2 2");
+    ask("analyze");
+    EXPECT_EQ(ask("ping 2"), std::vector<std::string>{"pong 2"});
+    // Out of analysis the engine on move would think: it ends the game.
+    const std::vector<std::string> after_exit = ask("exit");
+    ASSERT_FALSE(after_exit.empty());
+    EXPECT_EQ(after_exit.back(), "1/2-1/2 {Insufficient material}");
 }
 
 // Some refused moves got no "Illegal move" line: moves sent during analysis of
