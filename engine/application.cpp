@@ -106,14 +106,38 @@ void Application::read_line(std::string &line) {
     if (kept_lines.empty()) return read_new_line(line);
     line = std::move(kept_lines.front());
     kept_lines.pop_front();
+    if (kept_lines_seen > 0) --kept_lines_seen;
+}
+
+void Application::dispatch(const std::string &line) {
+    if (handler) handler->command(line.c_str());
 }
 
 bool Application::poll_input() {
-    if (!handler || input_available() == 0) return false;
+    std::string line;
+    if (kept_lines_seen < kept_lines.size()) {
+        // Taken out; a front end that cannot do it now puts it back here.
+        line = std::move(kept_lines[kept_lines_seen]);
+        kept_lines.erase(kept_lines.begin() + long(kept_lines_seen));
+    } else if (handler && input_available() > 0) {
+        read_new_line(line);
+    } else {
+        return false;
+    }
+    dispatch(line);
+    return true;
+}
+
+void Application::await_input() {
+    if (poll_input()) return;
     std::string line;
     read_new_line(line);
-    handler->command(line.c_str());
-    return true;
+    dispatch(line);
+}
+
+void Application::keep_for_later(const char *line) {
+    kept_lines.emplace(kept_lines.begin() + long(kept_lines_seen), line);
+    ++kept_lines_seen;
 }
 
 char **Application::split_words(const char *line) {

@@ -83,14 +83,21 @@ public:
     // search first, in the order they came, then standard input. A line
     // longer than MAX_LINE_LENGTH is refused and reads as an empty line.
     void read_line(std::string &line);
-    // The same from standard input alone, passing over the kept lines.
-    void read_new_line(std::string &line);
-    // Reads one waiting line from standard input and hands it to the current
-    // front end; returns false at once when nothing waits.
+
+    // Lines while a search runs. They come in the order they were sent: the
+    // kept lines that the search has not seen yet (a search started by a kept
+    // line sees those behind it), then standard input.
+
+    // Tells that a search starts: every kept line is new to it.
+    void search_starts() { kept_lines_seen = 0; }
+    // Hands the next line to the current front end; returns false at once
+    // when none waits.
     bool poll_input();
-    // Keeps a line that has to wait until the running search has returned;
-    // read_line hands it out then.
-    void keep_for_later(const char *line) { kept_lines.emplace_back(line); }
+    // The same, waiting for a line.
+    void await_input();
+    // Keeps the line just handed over until the running search has returned;
+    // read_line gives it out then, in its place among the others.
+    void keep_for_later(const char *line);
     bool has_kept_lines() const { return !kept_lines.empty(); }
 
     // Splits a line into blank-separated words; the array ends in a null.
@@ -99,8 +106,16 @@ public:
 
 private:
     void emit(const std::string &text);
+    // A line from standard input, an overlong one refused as empty.
+    void read_new_line(std::string &line);
+    // Hands line to the current front end.
+    void dispatch(const std::string &line);
+
     OutputSink output_sink;
     std::deque<std::string> kept_lines;
+    // Kept lines the running search has seen, from the first: the next one
+    // it is handed is the one after them.
+    std::size_t kept_lines_seen = 0;
 };
 
 extern Application *application;

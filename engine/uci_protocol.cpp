@@ -234,9 +234,12 @@ void UciProtocol::command(const char *line) {
 // answer: the search is below us on the stack until "go" has answered, so only
 // the abort flag and the ponder hit may change here. Every other line waits
 // for the answer, in the order it came; "position" and "go" sent along with
-// "stop" are done after it.
+// "stop" are done after it. A "stop" or "ponderhit" behind a waiting "go"
+// belongs to that later search and waits with it.
 void UciProtocol::command_during_search(char **words, const char *line) {
-    if (std::strcmp(words[0], "stop") == 0) {
+    if (search_kept) {
+        owner->keep_for_later(line);
+    } else if (std::strcmp(words[0], "stop") == 0) {
         stop_received = true;
         searcher.abort_search = 1;
         owner->log_print("Search stopped\n");
@@ -246,6 +249,7 @@ void UciProtocol::command_during_search(char **words, const char *line) {
         searcher.search_mode = SEARCH_THINKING;
         owner->log_print("Search mode switched to normal\n");
     } else {
+        if (std::strcmp(words[0], "go") == 0) search_kept = true;
         owner->keep_for_later(line);
     }
 }
@@ -417,6 +421,8 @@ void UciProtocol::go(char **words) {
     searcher.game_result = RESULT_NONE;
     searcher.ponder_move = NO_MOVE;
     stop_received = false;
+    search_kept = false;
+    owner->search_starts();
     std::memset(searcher.root_moves, 0, sizeof searcher.root_moves);
     searcher.root_move_count = 0;
     searcher.start_stopwatch();
@@ -426,12 +432,8 @@ void UciProtocol::go(char **words) {
     // "ponderhit" before it takes a bestmove, even when the search ended
     // by itself (a mate found, the depth exhausted, no legal move). Lines
     // kept back meanwhile stay behind the answer.
-    std::string line;
-    while (!stop_received &&
-           (searcher.search_mode == SEARCH_ANALYSING || searcher.search_mode == SEARCH_PONDERING)) {
-        owner->read_new_line(line);
-        command(line.c_str());
-    }
+    while (!stop_received && (searcher.search_mode == SEARCH_ANALYSING || searcher.search_mode == SEARCH_PONDERING))
+        owner->await_input();
     searcher.search_mode = SEARCH_IDLE;
 
     std::string reply = "\nbestmove " + move_to_text(best) + " ";

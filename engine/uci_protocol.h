@@ -63,4 +63,6 @@ private:
 
     // "stop" came for the search that "go" runs.
     bool stop_received = false;
+    // A "go" waits among the kept lines: what follows it is for its search.
+    bool search_kept = false;
 };

@@ -351,6 +351,7 @@ void WinboardProtocol::search_once() {
     std::memset(searcher.root_moves, 0, sizeof searcher.root_moves);
     searcher.root_move_count = 0;
     searcher.start_stopwatch();
+    owner->search_starts();
     const Move move = searcher.think(game_board);
 
     if (searcher.search_mode == SEARCH_PONDERING) {

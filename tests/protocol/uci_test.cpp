@@ -560,18 +560,25 @@ TEST_F(Uci, LinesDuringASearchWaitForItsAnswer) {
     auto engine = start();
     engine->write_line("position startpos");
     engine->write_line("go infinite");
-    for (const char *line : {"position startpos moves e2e4", "setoption name Hash value 8", "ponderhit", "uci",
-                             "go depth 1"})
+    for (const char *line : {"position startpos moves e2e4", "setoption name Hash value 8", "ponderhit", "uci"})
         engine->write_line(line);
     // Nothing answers them yet, and the search goes on.
     EXPECT_FALSE(has_bestmove(lines_for(*engine, RUNNING_MS)));
     engine->write_line("stop");
+    engine->write_line("go depth 1");
     expect_lawful_bestmove(*engine, "position startpos", "stop", PROMPT_MS);
-    // Then the position and the search they asked for.
+    // Then the position they set.
     expect_lawful_bestmove(*engine, "position startpos moves e2e4", "go depth 1 after the search");
     auto expected = DEFAULT_OPTIONS;
     set_default(expected, "Hash", "8");
     EXPECT_EQ(current_identity(*engine), identity_block(expected));
+
+    // A "go" sent before the last search has answered waits for it; the
+    // "stop" behind it is for the search that "go" starts.
+    engine->write_line("position startpos");
+    engine->write_raw("go depth 3\nposition startpos moves d2d4\ngo infinite\nstop\n");
+    expect_lawful_bestmove(*engine, "position startpos", "go depth 3");
+    expect_lawful_bestmove(*engine, "position startpos moves d2d4", "go infinite, stop", PROMPT_MS);
     quit(*engine);
 }
 
