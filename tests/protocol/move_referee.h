@@ -1,14 +1,18 @@
 // Referees the moves an engine sends: the legal moves of the position the GUI
-// meant, kept on the test process's own board with the engine library's move
-// generator, whose counts the perft tests check against published ones.
+// meant, from the engine library's move generator, whose counts the perft
+// tests check against published ones. Every referee holds its own position;
+// the library's one board takes it whenever that referee is asked.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class MoveReferee {
 public:
     MoveReferee();
+    MoveReferee(const MoveReferee &other);
+    MoveReferee &operator=(const MoveReferee &other);
 
     // Sets up "startpos" or FEN text, then plays the moves; false when the
     // FEN is refused or a move is not legal.
@@ -33,14 +37,18 @@ public:
     // The move whose SAN is text, in coordinate text; empty when none is.
     std::string from_san(const std::string &text);
 
+    bool white_to_move();
     bool in_check();
     int fifty_counter();
     // Occurrences of the position in the game, itself included.
     int repetitions();
     bool insufficient_material();
-    // Moves played since the position was set.
-    int plies() const { return int(played.size()); }
 
 private:
+    // Puts this referee's position on the library's board.
+    void take_the_board();
+
+    std::string fen = "startpos";
     std::vector<std::string> played;
+    uint64_t id;
 };

@@ -1,11 +1,7 @@
 // The WinBoard front end driven as a GUI drives it: features, pings, moves,
 // time controls, results, and commands that arrive during a search.
-#include "application.h"
-#include "board.h"
 #include "child_process.h"
-#include "evaluation.h"
 #include "move_referee.h"
-#include "notation.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -219,55 +215,32 @@ TEST_F(Winboard, ResultLines) {
 // Pondering: the expected reply turns the ponder search into the engine's
 // own; another reply is played after the ponder move is taken back.
 TEST_F(Winboard, PonderHitAndMiss) {
-    Board &board = game_board;
-    static bool ready = false;
-    if (!ready) {
-        board.init_zobrist_keys();
-        init_tables();
-        update_piece_values();
-        application = new Application();
-        application->set_output_sink([](const char *, std::size_t) {});
-        ready = true;
-    }
-    board.new_game();
-    auto play = [&](const std::string &text) {
-        const Move move = board.parse_move(text.c_str());
-        ASSERT_NE(move, NO_MOVE) << text;
-        board.make_move(move);
-    };
+    MoveReferee referee;
     ask("new");
     ask("hard");
     ask("st 1");
     engine->write_line("usermove e2e4");
-    play("e2e4");
-    std::string reply = next_move();
-    play(reply);
+    referee.play("e2e4");
+    expect_legal_move(referee, "reply to e2e4");
 
     // The hint names the move the engine ponders on.
     std::string hint = line_starting("Hint: ").substr(6);
-    Move expected = NO_MOVE;
-    ASSERT_TRUE(parse_san(board, hint.c_str(), expected)) << hint;
-    engine->write_line("usermove " + move_to_text(expected));
-    play(move_to_text(expected));
-    reply = next_move(10000);
-    ASSERT_NE(board.parse_move(reply.c_str()), NO_MOVE) << reply;
-    play(reply);
+    std::string expected = referee.from_san(hint);
+    ASSERT_FALSE(expected.empty()) << hint;
+    engine->write_line("usermove " + expected);
+    referee.play(expected);
+    expect_legal_move(referee, "after the ponder hit", 10000);
 
     // A different reply: the engine answers in the position after it.
     hint = line_starting("Hint: ").substr(6);
-    ASSERT_TRUE(parse_san(board, hint.c_str(), expected)) << hint;
-    Move list[MOVE_LIST_CAPACITY];
-    board.generate_all(list);
+    expected = referee.from_san(hint);
+    ASSERT_FALSE(expected.empty()) << hint;
     std::string other;
-    for (int i = 0; i < board.move_count && other.empty(); ++i) {
-        if (list[i] == expected || !board.make_move(list[i])) continue;
-        if (!board.opponent_in_check()) other = move_to_text(list[i]);
-        board.unmake_move();
-    }
+    for (const std::string &move : referee.legal_moves())
+        if (move != expected && other.empty()) other = move;
     engine->write_line("usermove " + other);
-    play(other);
-    reply = next_move(10000);
-    EXPECT_NE(board.parse_move(reply.c_str()), NO_MOVE) << reply << " after " << other;
+    referee.play(other);
+    expect_legal_move(referee, "after the ponder miss " + other, 10000);
 
     // "force" ends the pondering for good.
     line_starting("Hint: ");
