@@ -26,13 +26,6 @@ int input_available();
 // True when standard input is not a terminal (a pipe or a file).
 bool input_is_pipe();
 
-// Reads one line into buf: at most size - 1 characters and a terminating NUL,
-// the newline kept when it fits; a longer line is cut and its rest is the next
-// line. A carriage return before the newline is dropped. Blocks until a whole
-// line, end of input or a full buffer. Returns false only at end of input with
-// nothing read.
-bool read_input_line(char *buf, std::size_t size);
-
 // What read_whole_input_line found.
 enum class InputLine { WHOLE, TOO_LONG, END };
 
@@ -42,6 +35,13 @@ enum class InputLine { WHOLE, TOO_LONG, END };
 // and dropped up to the newline, and the result is TOO_LONG. END only at end
 // of input with nothing read. Blocks until a whole line or end of input.
 InputLine read_whole_input_line(std::string &line, std::size_t max_length);
+
+// Reads one line into buf: at most size - 1 characters and a terminating NUL,
+// the newline kept when it fits; a longer line is cut and its rest is the next
+// line. A carriage return before the newline is dropped. Blocks until a whole
+// line, end of input or a full buffer. Returns false only at end of input with
+// nothing read.
+bool read_input_line(char *buf, std::size_t size);
 
 // Directories and paths
 

@@ -66,20 +66,6 @@ TEST(InputPoll, PipeIsNotATerminal) {
     with_piped_stdin([](int) { return input_is_pipe() ? 0 : 1; });
 }
 
-TEST(ReadInputLine, SplitsCutsAndCleansLines) {
-    with_piped_stdin([](int writer) {
-        int failures = 0;
-        put(writer, "usermove e2e4\r\n0123456789abc\nlast");
-        close(writer);
-        char line[8];
-        const char *expected[] = {"usermov", "e e2e4\n", "0123456", "789abc\n", "last"};
-        for (const char *want : expected)
-            failures += !read_input_line(line, sizeof line) || std::strcmp(line, want) != 0;
-        failures += read_input_line(line, sizeof line);
-        return failures;
-    });
-}
-
 TEST(ReadWholeInputLine, LinesOfAnyLengthUpToTheLimitComeWhole) {
     with_piped_stdin([](int writer) {
         int failures = 0;
@@ -110,6 +96,20 @@ TEST(ReadWholeInputLine, LinesOfAnyLengthUpToTheLimitComeWhole) {
         failures += read_whole_input_line(line, limit) != InputLine::WHOLE || line != "\n";
         failures += read_whole_input_line(line, limit) != InputLine::WHOLE || line != "last";
         failures += read_whole_input_line(line, limit) != InputLine::END || !line.empty();
+        return failures;
+    });
+}
+
+TEST(ReadInputLine, SplitsCutsAndCleansLines) {
+    with_piped_stdin([](int writer) {
+        int failures = 0;
+        put(writer, "usermove e2e4\r\n0123456789abc\nlast");
+        close(writer);
+        char line[8];
+        const char *expected[] = {"usermov", "e e2e4\n", "0123456", "789abc\n", "last"};
+        for (const char *want : expected)
+            failures += !read_input_line(line, sizeof line) || std::strcmp(line, want) != 0;
+        failures += read_input_line(line, sizeof line);
         return failures;
     });
 }
