@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board_print.h"
+#include "book_workshop.h"
 #include "configuration.h"
 #include "evaluation.h"
 #include "fen.h"
@@ -12,7 +13,6 @@
 #include "hash.h"
 #include "input.h"
 #include "logging.h"
-#include "make_move.h"
 #include "movegen.h"
 #include "notation.h"
 #include "output.h"
@@ -47,7 +47,7 @@ const ConsoleCommand CONSOLE_COMMANDS[CONSOLE_COMMAND_ROWS + 1] = {
                    "Muestra los movimientos disponibles para la posici\242n"}, cmd_avaimoves},
     {"ayuda", {"Shows this screen", "Muestra esta pantalla"}, cmd_help},
     {"board", {"Shows the board", "Muestra el tablero"}, cmd_board},
-    {"book", {"Starts the Openings Book Edition mode", "Inicia el modo de edici\242n de libros de apertura"}, nullptr},
+    {"book", {"Starts the Openings Book Edition mode", "Inicia el modo de edici\242n de libros de apertura"}, cmd_book},
     {"bookoff", {"Sets the use of the book off", "Desactiva el libro de aperturas"}, cmd_bookoff},
     {"bookon", {"Sets the use of the book on", "Activa el libro de aperturas"}, cmd_bookon},
     {"divide", {"Calculate the total nodes until a desired depth and divide it",
@@ -61,7 +61,7 @@ const ConsoleCommand CONSOLE_COMMANDS[CONSOLE_COMMAND_ROWS + 1] = {
     {"history", {"Shows a list of played moves", "Muestra una lista de los movimientos jugados"}, nullptr},
     {"idioma", {"Changes the language of Tolvek", "Cambia el idioma de Tolvek"}, cmd_language},
     {"language", {"Changes the language of Tolvek", "Cambia el idioma de Tolvek"}, cmd_language},
-    {"libro", {"Starts the Openings Book Edition mode", "Inicia el modo de edici\242n de libros de apertura"}, nullptr},
+    {"libro", {"Starts the Openings Book Edition mode", "Inicia el modo de edici\242n de libros de apertura"}, cmd_book},
     {"log", {"Enable or disable the logging of commands", "Activa o desactiva el logging"}, cmd_log},
     {"new", {"Start a new game", "Empieza una nueva partida"}, cmd_new},
     {"nuevo", {"Start a new game", "Empieza una nueva partida"}, cmd_new},
@@ -131,6 +131,8 @@ void cmd_help(const char *) {
 }
 
 void cmd_board(const char *) { print_board(BOARD_STYLE_CONSOLE); }
+
+void cmd_book(const char *) { book_editor_loop(); }
 
 void cmd_bookon(const char *) {
     use_book = 1;
@@ -236,11 +238,6 @@ void cmd_move(const char *line) {
         return;
     }
     // Step 4. Play it into the game record and show the board.
-    game_record.moves[game_ply] = move;
-    search_ply = 0;
-    make_move(move);
-    game_record.states[game_ply] = ply_stack[0];
-    rebuild_position();
+    play_game_move(move);
     print_board(BOARD_STYLE_CONSOLE);
-    ++moves_played;
 }

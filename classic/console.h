@@ -49,6 +49,8 @@ void cmd_perf(const char *line);
 void cmd_perft(const char *line);
 void cmd_help(const char *line);
 void cmd_board(const char *line);
+// The book workshop; the console prompt comes back when it is left.
+void cmd_book(const char *line);
 void cmd_bookon(const char *line);
 void cmd_bookoff(const char *line);
 void cmd_eval(const char *line);

@@ -4,6 +4,7 @@
 #include "configuration.h"
 #include "evaluation.h"
 #include "hash.h"
+#include "make_move.h"
 #include "movegen.h"
 #include "think.h"
 #include "time_control.h"
@@ -28,4 +29,23 @@ void new_game() {
     moves_played = 0;
     // Under UCI the GUI's Ponder option decides; elsewhere "hard" must follow "new".
     if (!uci_mode) ponder_enabled = 0;
+}
+
+void play_game_move(const MoveRecord &move) {
+    game_record.moves[game_ply] = move;
+    search_ply = 0;
+    make_move(move);
+    game_record.states[game_ply] = ply_stack[0];
+    rebuild_position();
+    ++moves_played;
+}
+
+bool take_back_game_move() {
+    if (game_ply == 0) return false;
+    // The state saved with the move goes back where unmake_move looks for it.
+    ply_stack[0] = game_record.states[game_ply];
+    search_ply = 1;
+    unmake_move(game_record.moves[game_ply - 1]);
+    rebuild_position();
+    return true;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "board.h"
+
 // How the game ended; 0 while it goes on.
 enum GameResult : int32_t {
     GAME_GOES_ON = 0,
@@ -29,3 +31,13 @@ extern uint8_t computer_opponent;
 
 // The initial position, white to move, and the game defaults.
 void new_game();
+
+// The game record
+// Plays a legal move of the position into the game: the move and the state
+// it saved go into the game record, the derived board data is rebuilt and
+// one more half-move counts as played. The caller keeps the record's last
+// entry free (game_ply below MAX_PLIES - 1).
+void play_game_move(const MoveRecord &move);
+// Takes back the last move of the game record and rebuilds the derived
+// board data; false when the record holds none.
+bool take_back_game_move();

@@ -9,6 +9,7 @@
 #include "logging.h"
 #include "output.h"
 #include "platform.h"
+#include "tablebase_glue.h"
 
 int main() {
     // WinBoard GUIs interrupt an engine whose feature line does not refuse
@@ -29,6 +30,7 @@ int main() {
     tt_allocate();
     set_exit_hook(tt_free);
     init_bitboard_tables();
+    tablebase_init();
     winboard_mode = 0;
     uci_mode = 0;
     console_loop();

@@ -82,23 +82,62 @@ void Application::log_print(const char *format, ...) {
     logger->write(text.data(), text.size());
 }
 
-bool Application::read_line(char *buffer, std::size_t size) {
-    if (read_input_line(buffer, size)) {
-        if (logger) logger->write(buffer, std::strlen(buffer));
-        return true;
+InputLine Application::read_input(std::string &line, std::size_t max_length) {
+    const InputLine read = read_whole_input_line(line, max_length);
+    if (read == InputLine::END) {
+        // The GUI has gone: leave as if it had said good-bye.
+        log_print("End of input\n");
+        line = "quit\n";
+        return InputLine::WHOLE;
     }
-    // The GUI has gone: leave as if it had said good-bye.
-    log_print("End of input\n");
-    std::snprintf(buffer, size, "quit\n");
-    return true;
+    if (logger) logger->write(line.data(), line.size());
+    return read;
+}
+
+void Application::read_new_line(std::string &line) {
+    if (read_input(line) == InputLine::TOO_LONG) {
+        // Nothing of a cut line may act: its words would be taken for others.
+        log_print("Line longer than %zu characters refused\n", MAX_LINE_LENGTH);
+        line.clear();
+    }
+}
+
+void Application::read_line(std::string &line) {
+    if (kept_lines.empty()) return read_new_line(line);
+    line = std::move(kept_lines.front());
+    kept_lines.pop_front();
+    if (kept_lines_seen > 0) --kept_lines_seen;
+}
+
+void Application::dispatch(const std::string &line) {
+    if (handler) handler->command(line.c_str());
 }
 
 bool Application::poll_input() {
-    if (!handler || input_available() == 0) return false;
-    char line[LINE_BUFFER_SIZE];
-    read_line(line, sizeof line);
-    handler->command(line);
+    std::string line;
+    if (kept_lines_seen < kept_lines.size()) {
+        // Taken out; a front end that cannot do it now puts it back here.
+        line = std::move(kept_lines[kept_lines_seen]);
+        kept_lines.erase(kept_lines.begin() + long(kept_lines_seen));
+    } else if (handler && input_available() > 0) {
+        read_new_line(line);
+    } else {
+        return false;
+    }
+    dispatch(line);
     return true;
+}
+
+void Application::await_input() {
+    if (poll_input()) return;
+    std::string line;
+    read_new_line(line);
+    dispatch(line);
+}
+
+void Application::keep_for_later(const char *line) {
+    kept_lines.emplace(kept_lines.begin() + long(kept_lines_seen), line);
+    ++kept_lines_seen;
 }
 
 char **Application::split_words(const char *line) {

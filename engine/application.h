@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
+
+#include "platform.h"
 
 class Logger;
 
@@ -16,8 +19,11 @@ constexpr int32_t PROTOCOL_EXTRA = 1;
 constexpr int32_t PROTOCOL_UCI = 2;
 constexpr int32_t PROTOCOL_WINBOARD = 3;
 
-// Size of the buffer every command line is read into.
+// Size of the buffers that hold texts made from a command line.
 constexpr std::size_t LINE_BUFFER_SIZE = 4096;
+// Longest command line taken: room for a "position" line with a FEN and the
+// longest game the history holds. A longer line is refused as a whole.
+constexpr std::size_t MAX_LINE_LENGTH = 16384;
 
 // Product strings
 extern const char *const engine_version;
@@ -68,12 +74,31 @@ public:
 
     // Input
 
-    // Reads one line (at most size - 1 characters, newline kept) and copies it
-    // into the log. End of input reads as the line "quit".
-    bool read_line(char *buffer, std::size_t size);
-    // Reads and dispatches one waiting line to the current front end; returns
-    // false at once when nothing waits.
+    // Reads one line from standard input (newline kept) and copies it into
+    // the log: whole when it holds at most max_length characters, else its
+    // first max_length characters with TOO_LONG. End of input reads as the
+    // line "quit".
+    InputLine read_input(std::string &line, std::size_t max_length = MAX_LINE_LENGTH);
+    // The next command line for a front end: the lines kept back during a
+    // search first, in the order they came, then standard input. A line
+    // longer than MAX_LINE_LENGTH is refused and reads as an empty line.
+    void read_line(std::string &line);
+
+    // Lines while a search runs. They come in the order they were sent: the
+    // kept lines that the search has not seen yet (a search started by a kept
+    // line sees those behind it), then standard input.
+
+    // Tells that a search starts: every kept line is new to it.
+    void search_starts() { kept_lines_seen = 0; }
+    // Hands the next line to the current front end; returns false at once
+    // when none waits.
     bool poll_input();
+    // The same, waiting for a line.
+    void await_input();
+    // Keeps the line just handed over until the running search has returned;
+    // read_line gives it out then, in its place among the others.
+    void keep_for_later(const char *line);
+    bool has_kept_lines() const { return !kept_lines.empty(); }
 
     // Splits a line into blank-separated words; the array ends in a null.
     static char **split_words(const char *line);
@@ -81,7 +106,16 @@ public:
 
 private:
     void emit(const std::string &text);
+    // A line from standard input, an overlong one refused as empty.
+    void read_new_line(std::string &line);
+    // Hands line to the current front end.
+    void dispatch(const std::string &line);
+
     OutputSink output_sink;
+    std::deque<std::string> kept_lines;
+    // Kept lines the running search has seen, from the first: the next one
+    // it is handed is the one after them.
+    std::size_t kept_lines_seen = 0;
 };
 
 extern Application *application;

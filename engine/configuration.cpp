@@ -3,6 +3,7 @@
 #include "evaluation.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,7 +52,11 @@ int32_t Variant = VARIANT_NORMAL;
 
 bool size_setting(long long megabytes, int32_t max) { return megabytes >= 1 && megabytes <= max; }
 
-int16_t percent_to_sixteenths(long long percent) { return int16_t(percent * 16 / 100); }
+int16_t percent_to_sixteenths(long long percent) {
+    // Hundreds and the rest apart, so that no 64-bit value overflows; the
+    // result is the truncated percent x 16 / 100 all the same.
+    return int16_t(percent / 100 * 16 + percent % 100 * 16 / 100);
+}
 
 namespace {
 
@@ -63,10 +68,19 @@ std::string lower_case(std::string text) {
 // The leading optionally signed decimal number of a word; 0 without one.
 long long decimal(const std::string &word) { return std::strtoll(word.c_str(), nullptr, 10); }
 
+// A number beyond 64 bits fits no setting: it is ignored like any other
+// value out of its setting's range.
+bool beyond_64_bits(const std::string &word) {
+    errno = 0;
+    std::strtoll(word.c_str(), nullptr, 10);
+    return errno == ERANGE;
+}
+
 bool flag(const std::string &word) { return lower_case(word) == "true"; }
 
 // Applies one key and value; keys are matched exactly, colon included.
 void apply_setting(const std::string &key, const std::string &value) {
+    const bool number_fits = !beyond_64_bits(value);
     struct Size {
         const char *key;
         int32_t *setting;
@@ -78,7 +92,7 @@ void apply_setting(const std::string &key, const std::string &value) {
     for (const Size &s : sizes) {
         if (key != s.key) continue;
         // 0, and sizes the tables cannot take, leave the setting as it is.
-        if (size_setting(decimal(value), s.max)) *s.setting = int32_t(decimal(value));
+        if (number_fits && size_setting(decimal(value), s.max)) *s.setting = int32_t(decimal(value));
         return;
     }
     struct Flag {
@@ -109,7 +123,7 @@ void apply_setting(const std::string &key, const std::string &value) {
                                   {"PawnPushExtension:", &PawnPushExtension}};
     for (const Plies &p : plies) {
         if (key != p.key) continue;
-        *p.setting = percent_to_sixteenths(decimal(value));
+        if (number_fits) *p.setting = percent_to_sixteenths(decimal(value));
         return;
     }
     struct Value {
@@ -123,12 +137,14 @@ void apply_setting(const std::string &key, const std::string &value) {
                                    {"QueenValue:", &QueenValue}};
     for (const Value &v : values) {
         if (key != v.key) continue;
+        if (!number_fits) return;
         *v.setting = int16_t(decimal(value));
         update_piece_values();
         return;
     }
     if (key == "EGTBCacheMB:") {
-        if (size_setting(decimal(value), EGTB_CACHE_MB_MAX)) EGTBCacheMB = int32_t(decimal(value)) << EGTB_CACHE_SHIFT;
+        if (number_fits && size_setting(decimal(value), EGTB_CACHE_MB_MAX))
+            EGTBCacheMB = int32_t(decimal(value)) << EGTB_CACHE_SHIFT;
     } else if (key == "OPNBookFile:") {
         // File names keep their letter case: this file system tells them apart.
         OPNBookFile = value;
@@ -137,9 +153,9 @@ void apply_setting(const std::string &key, const std::string &value) {
     } else if (key == "EGTBDir:") {
         EGTBDir = value;
     } else if (key == "ResignValue:") {
-        ResignValue = int32_t(decimal(value));
+        if (number_fits) ResignValue = int32_t(decimal(value));
     } else if (key == "AspirationWindow:") {
-        AspirationWindow = int16_t(decimal(value));
+        if (number_fits) AspirationWindow = int16_t(decimal(value));
     } else if (key == "Variant:") {
         Variant = variant_from_word(value.c_str());
     }

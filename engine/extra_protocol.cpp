@@ -7,6 +7,7 @@
 #include "platform.h"
 
 #include <cstring>
+#include <string>
 
 void prepare_search_resources() {
     main_hash.allocate();
@@ -32,10 +33,10 @@ ExtraProtocol::~ExtraProtocol() {
 }
 
 void ExtraProtocol::run() {
-    char line[LINE_BUFFER_SIZE];
+    std::string line;
     while (!leave_loop) {
-        owner->read_line(line, sizeof line);
-        command(line);
+        owner->read_line(line);
+        command(line.c_str());
     }
 }
 

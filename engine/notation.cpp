@@ -295,14 +295,18 @@ void Board::set_from_fen(const char *text) {
         if (ep_square != NO_SQUARE) ep_square = checked_ep_square(*this, ep_square);
     }
 
-    // 9. Castling rooks on the kings' ranks.
+    // 9. Castling rooks on the kings' ranks. In Fischer random chess each
+    // side's rook is the one found last on its side of the king; in standard
+    // chess the letters name the rooks in the corners, whatever stands nearer.
     const int white_king = king_home[COLOUR_WHITE], black_king = king_home[COLOUR_BLACK];
     for (int sq = A1; sq <= H1; ++sq) {
         if (squares[sq] != WHITE_ROOK || white_king < A1) continue;
+        if (Variant != VARIANT_FRC && sq != A1 && sq != H1) continue;
         rook_home[file_of(sq) > file_of(white_king) ? WHITE_KING_ROOK : WHITE_QUEEN_ROOK] = sq;
     }
     for (int sq = A8; sq <= H8; ++sq) {
         if (squares[sq] != BLACK_ROOK || black_king < A8 || black_king > H8) continue;
+        if (Variant != VARIANT_FRC && sq != A8 && sq != H8) continue;
         rook_home[file_of(sq) > file_of(black_king) ? BLACK_KING_ROOK : BLACK_QUEEN_ROOK] = sq;
     }
 

@@ -105,6 +105,7 @@ Search::Search()
       stopwatch(ticks_now()),
       board(&game_board),
       best_root_move(NO_MOVE),
+      first_legal_root_move(NO_MOVE),
       legal_root_moves(0),
       root_moves_total(0),
       root_moves_left(0),
@@ -219,6 +220,7 @@ Move Search::think(Board &position) {
     last_score = 0;
 
     Move answer = NO_MOVE;
+    first_legal_root_move = NO_MOVE;
     for (iteration = 1; iteration <= max_depth; ++iteration) {
         failed_low = 0;
         int alpha = -SEARCH_MATE_VALUE, beta = SEARCH_MATE_VALUE;
@@ -283,6 +285,9 @@ Move Search::think(Board &position) {
         if (mate_found || abort_search || time_up) break;
     }
     if (iteration > max_depth) iteration = max_depth;
+    // Stopped before an iteration finished: the move the search tried first
+    // is still a legal answer, where no move would forfeit the game.
+    if (answer == NO_MOVE && game_result == RESULT_NONE) answer = first_legal_root_move;
 
     ponder_move = NO_MOVE;
     if (search_mode != SEARCH_PONDERING && ponder && iteration > 2 && last_score > -SEARCH_MATE_BOUND &&
@@ -355,6 +360,7 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
             b.unmake_move();
             continue;
         }
+        if (first_legal_root_move == NO_MOVE) first_legal_root_move = move;
         const uint64_t nodes_before = search_stats.nodes;
 
         int extension = check_extension(b, ply);
@@ -431,7 +437,9 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
         }
         return best;
     }
-    if (search_mode != SEARCH_PONDERING) {
+    // Draws by rule end the game only where the engine announces results:
+    // under UCI the GUI ends games, and a legal move is owed while one exists.
+    if (search_mode != SEARCH_PONDERING && !under_uci()) {
         const bool fifty = b.fifty_counter > FIFTY_MOVE_LIMIT;
         const bool insufficient = !fifty && b.insufficient_material();
         if (fifty || insufficient) {
@@ -698,6 +706,7 @@ int Search::quiescence(int alpha, int beta, int ply, bool repetition_test) {
         searched = true;
         const int score = -quiescence(-beta, -alpha, ply + 1, false);
         b.unmake_move();
+        if (abort_search) return 0;
         if (score >= beta) return score;
         if (score > alpha) {
             alpha = score;
@@ -708,13 +717,20 @@ int Search::quiescence(int alpha, int beta, int ply, bool repetition_test) {
 }
 
 bool Search::check_time() {
-    if (search_stats.nodes <= search_stats.next_poll) return false;
-    if (application && application->poll_input() && abort_search) return true;
-    search_stats.next_poll += search_mode == SEARCH_PONDERING ? PONDER_POLL_INTERVAL_NODES : POLL_INTERVAL_NODES;
-
-    if (iteration < OUTPUT_MIN_ITERATION || time_control.allotted == 0 || max_depth != MAX_ITERATIONS ||
-        search_mode == SEARCH_PONDERING)
+    // A search told to stop unwinds at once and reads no more input: lines
+    // behind the one that stopped it belong to the front end after it.
+    if (abort_search) return true;
+    if (search_stats.nodes <= search_stats.next_poll &&
+        (search_stats.nodes % POLL_CLOCK_NODES != 0 || tick_count_ms() - last_poll_ms < POLL_INTERVAL_MS))
         return false;
+    last_poll_ms = tick_count_ms();
+    search_stats.next_poll =
+        search_stats.nodes + (search_mode == SEARCH_PONDERING ? PONDER_POLL_INTERVAL_NODES : POLL_INTERVAL_NODES);
+    if (application && application->poll_input() && abort_search) return true;
+
+    // The clock ends any iteration, the first ones included: they can take
+    // long in a position crowded with pieces.
+    if (time_control.allotted == 0 || max_depth != MAX_ITERATIONS || search_mode == SEARCH_PONDERING) return false;
     const uint32_t used = elapsed();
     if (used < time_control.allotted) return false;
 

@@ -36,9 +36,13 @@ constexpr int SEARCH_MATE_VALUE = 32767;
 constexpr int SEARCH_MATE_BOUND = 32267;
 constexpr int WIDE_WINDOW = 32768;  // the re-search windows reach one past mate
 
-// Input polls: every this many nodes, fewer while pondering.
+// Input polls: every this many nodes, fewer while pondering, and by the clock
+// at least every POLL_INTERVAL_MS, so that a stop is answered at once also
+// where nodes are slow; the clock is read every POLL_CLOCK_NODES nodes.
 constexpr uint32_t POLL_INTERVAL_NODES = 20000;
 constexpr uint32_t PONDER_POLL_INTERVAL_NODES = 5000;
+constexpr uint64_t POLL_INTERVAL_MS = 5;
+constexpr uint64_t POLL_CLOCK_NODES = 64;
 
 // Move ordering
 constexpr int PICK_NONE = -1000000;
@@ -87,6 +91,9 @@ public:
     uint32_t stopwatch;   // centiseconds at the start of the think
     Board *board;
     Move best_root_move;
+    // The first legal root move this think has searched: the answer when no
+    // iteration finished.
+    Move first_legal_root_move;
     int32_t legal_root_moves;
     int32_t root_moves_total;
     int32_t root_moves_left;
@@ -136,6 +143,8 @@ public:
     uint64_t divide_count(int level);
 
 private:
+    uint64_t last_poll_ms = 0;  // when check_time last polled the input
+
     void print_perft_table(const char *kind, int depth, uint32_t start_ticks);
     void report_bound(int score, int bound);
     bool repetition_score_applies(int ply) const;

@@ -61,22 +61,13 @@ void write_out(const std::string &text) {
 }
 
 // Reads a line typed at a prompt: the line end is dropped, and the line is
-// cut to max_length characters. A line too long for the input buffer is read
-// to its end, so that its rest is never taken for the next command.
+// cut to max_length characters. A longer line is read to its end, so that its
+// rest is never taken for the next command.
 std::string read_prompt_line(std::size_t max_length) {
-    char line[LINE_BUFFER_SIZE];
-    application->read_line(line, sizeof line);
-    std::size_t length = std::strlen(line);
-    const bool cut_by_buffer = length == sizeof line - 1 && line[length - 1] != '\n';
-    if (length > 0 && line[length - 1] == '\n') --length;
-    std::string text(line, std::min(length, max_length));
-    if (cut_by_buffer) {
-        char rest[LINE_BUFFER_SIZE];
-        do {
-            application->read_line(rest, sizeof rest);
-        } while (std::strlen(rest) == sizeof rest - 1 && rest[sizeof rest - 2] != '\n');
-    }
-    return text;
+    std::string line;
+    application->read_input(line, max_length);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    return line;
 }
 
 // Opens a file for reading; a directory, which the stream would accept and

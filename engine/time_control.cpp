@@ -61,6 +61,11 @@ void TimeControl::set_moves_to_go(uint32_t ply) {
 }
 
 uint32_t TimeControl::allot_time() {
+    const uint32_t t = clock_allotment();
+    return t == 0 && mode != TIME_NONE ? SHORTEST_ALLOTMENT : t;
+}
+
+uint32_t TimeControl::clock_allotment() const {
     if (own_move_time) return own_move_time;
     double t;
     if (moves_per_control) {

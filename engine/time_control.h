@@ -15,6 +15,10 @@ constexpr uint32_t TIME_FIXED_MOVE = 4;
 constexpr uint32_t CENTISECONDS_PER_MINUTE = 6000;
 constexpr uint32_t CENTISECONDS_PER_SECOND = 100;
 
+// The shortest thinking time, given where a clock leaves less than it: an
+// allotment of 0 would read as no time limit.
+constexpr uint32_t SHORTEST_ALLOTMENT = 1;
+
 // Defaults after a new game
 constexpr uint32_t DEFAULT_MOVES_PER_CONTROL = 40;
 constexpr uint32_t DEFAULT_CLOCK = 30000;
@@ -47,10 +51,15 @@ public:
     // Moves left until the control, from the game's half-move count.
     void set_moves_to_go(uint32_t ply);
 
-    // Thinking time for the current move.
+    // Thinking time for the current move: never 0 once a time-control form
+    // is set; 0 only for a cleared record (no limit).
     uint32_t allot_time();
     // Raises the allotment once when the clock can afford it.
     bool try_extend();
+
+private:
+    // The share of the clock for this move, truncated to centiseconds.
+    uint32_t clock_allotment() const;
 };
 
 extern TimeControl time_control;

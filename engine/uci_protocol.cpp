@@ -126,6 +126,12 @@ const HashOption HASH_OPTIONS[] = {
 // Moves of a "position" line stop here, so that the search below the
 // position always finds room in the history.
 constexpr int POSITION_PLY_LIMIT = HISTORY_SIZE - MAX_SEARCH_PLY;
+// A line must hold a FEN and every move the history takes, each move of at
+// most five characters and a blank.
+constexpr std::size_t LONGEST_MOVE_TEXT = 6;
+static_assert(MAX_LINE_LENGTH >= sizeof "position fen " + UCI_FEN_TEXT_LIMIT + sizeof " moves" +
+                                     LONGEST_MOVE_TEXT * HISTORY_SIZE,
+              "a position line of the longest game must be read whole");
 
 }  // namespace
 
@@ -181,10 +187,10 @@ void UciProtocol::send_identity() {
 }
 
 void UciProtocol::run() {
-    char line[LINE_BUFFER_SIZE];
+    std::string line;
     while (!leave_loop) {
-        owner->read_line(line, sizeof line);
-        command(line);
+        owner->read_line(line);
+        command(line.c_str());
     }
 }
 
@@ -205,7 +211,7 @@ void UciProtocol::command(const char *line) {
         // Answered at once, also while a search runs, which goes on.
         owner->print_and_log("readyok\n");
     } else if (searcher.search_mode & SEARCH_RUNNING_BIT) {
-        command_during_search(words);
+        command_during_search(words, line);
     } else if (std::strcmp(first, "xboard") == 0) {
         owner->requested_protocol = PROTOCOL_WINBOARD;
         leave_loop = 1;
@@ -224,17 +230,27 @@ void UciProtocol::command(const char *line) {
     Application::free_words(words);
 }
 
-// Reached from the search's input poll: the search is below us on the stack,
-// so only the mode and the abort flag may change, never the board.
-void UciProtocol::command_during_search(char **words) {
-    if (std::strcmp(words[0], "stop") == 0) {
-        searcher.search_mode = SEARCH_IDLE;
+// Reached from the search's input poll, or while "go" waits for the word to
+// answer: the search is below us on the stack until "go" has answered, so only
+// the abort flag and the ponder hit may change here. Every other line waits
+// for the answer, in the order it came; "position" and "go" sent along with
+// "stop" are done after it. A "stop" or "ponderhit" behind a waiting "go"
+// belongs to that later search and waits with it.
+void UciProtocol::command_during_search(char **words, const char *line) {
+    if (search_kept) {
+        owner->keep_for_later(line);
+    } else if (std::strcmp(words[0], "stop") == 0) {
+        stop_received = true;
         searcher.abort_search = 1;
         owner->log_print("Search stopped\n");
-    } else if (std::strcmp(words[0], "ponderhit") == 0 && searcher.search_mode == SEARCH_PONDERING) {
+    } else if (std::strcmp(words[0], "ponderhit") == 0) {
         // The search keeps the time it was given when the ponder search began.
+        if (searcher.search_mode != SEARCH_PONDERING) return;
         searcher.search_mode = SEARCH_THINKING;
         owner->log_print("Search mode switched to normal\n");
+    } else {
+        if (std::strcmp(words[0], "go") == 0) search_kept = true;
+        owner->keep_for_later(line);
     }
 }
 
@@ -404,6 +420,9 @@ void UciProtocol::go(char **words) {
     // would follow a move that has none.
     searcher.game_result = RESULT_NONE;
     searcher.ponder_move = NO_MOVE;
+    stop_received = false;
+    search_kept = false;
+    owner->search_starts();
     std::memset(searcher.root_moves, 0, sizeof searcher.root_moves);
     searcher.root_move_count = 0;
     searcher.start_stopwatch();
@@ -411,12 +430,10 @@ void UciProtocol::go(char **words) {
 
     // A GUI that asked for analysis or pondering waits for "stop" or
     // "ponderhit" before it takes a bestmove, even when the search ended
-    // by itself (a mate found, the depth exhausted, no legal move).
-    char line[LINE_BUFFER_SIZE];
-    while (searcher.search_mode == SEARCH_ANALYSING || searcher.search_mode == SEARCH_PONDERING) {
-        owner->read_line(line, sizeof line);
-        command(line);
-    }
+    // by itself (a mate found, the depth exhausted, no legal move). Lines
+    // kept back meanwhile stay behind the answer.
+    while (!stop_received && (searcher.search_mode == SEARCH_ANALYSING || searcher.search_mode == SEARCH_PONDERING))
+        owner->await_input();
     searcher.search_mode = SEARCH_IDLE;
 
     std::string reply = "\nbestmove " + move_to_text(best) + " ";

@@ -56,8 +56,13 @@ public:
     void send_identity();
 
 private:
-    void command_during_search(char **words);
+    void command_during_search(char **words, const char *line);
     void set_option(char **words);
     void set_position(char **words);
     void go(char **words);
+
+    // "stop" came for the search that "go" runs.
+    bool stop_received = false;
+    // A "go" waits among the kept lines: what follows it is for its search.
+    bool search_kept = false;
 };

@@ -31,7 +31,9 @@ WinboardProtocol::WinboardProtocol(Application *app)
       force_mode(0),
       game_over(0),
       pending_move{},
-      base_ply(0) {
+      base_ply(0),
+      analysis_mode(0),
+      analysis_done(0) {
     // First line out: tells the GUI to wait for the feature list.
     owner->print_and_log("feature done=0\n");
     load_configuration();
@@ -59,51 +61,79 @@ void WinboardProtocol::command(const char *line) {
     if (!words) return;
     if (words[0]) {
         switch (searcher.search_mode) {
-        case SEARCH_ANALYSING: command_while_analysing(words); break;
-        case SEARCH_PONDERING: command_while_pondering(words); break;
+        case SEARCH_ANALYSING: command_while_analysing(words, line); break;
+        case SEARCH_PONDERING: command_while_pondering(words, line); break;
         case SEARCH_THINKING: command_while_thinking(words, line); break;
-        default: command_while_idle(words, line); break;
+        default:
+            // Whatever a line changed deserves a fresh analysis.
+            analysis_done = 0;
+            command_while_idle(words, line);
+            break;
         }
     }
     Application::free_words(words);
 }
 
-void WinboardProtocol::command_while_analysing(char **words) {
+// While a search runs it is below us on the stack: a line may end it, answer,
+// or store a clock or the opponent's move, but never touch the board. Every
+// other line is kept for the run loop, which takes it once the search has
+// returned; lines behind a kept one wait too, so that they keep their order.
+
+void WinboardProtocol::keep_and_stop(const char *line) {
+    owner->keep_for_later(line);
+    searcher.abort_search = 1;
+}
+
+void WinboardProtocol::command_while_analysing(char **words, const char *line) {
+    const bool behind = owner->has_kept_lines();
     if (is(words[0], "exit")) {
+        analysis_mode = 0;
         searcher.abort_search = 1;
     } else if (is(words[0], "quit")) {
         Application::free_words(words);
         exit_program(0);
     } else if (is(words[0], ".")) {
         send_analysis_status();
-    } else if (is(words[0], "ping") && words[1]) {
-        owner->print_and_log("pong %s\n", words[1]);
+    } else if (is(words[0], "?")) {
+        // There is no move to make in analysis.
+    } else if (is(words[0], "ping") && !behind) {
+        if (words[1]) owner->print_and_log("pong %s\n", words[1]);
+    } else {
+        // A move, a new position or a take-back: the analysis starts again
+        // on what the line leaves.
+        keep_and_stop(line);
     }
 }
 
-void WinboardProtocol::command_while_pondering(char **words) {
+void WinboardProtocol::command_while_pondering(char **words, const char *line) {
+    const bool behind = owner->has_kept_lines();
     if (is(words[0], "quit")) {
         Application::free_words(words);
         exit_program(0);
-    } else if (is(words[0], "time") && words[1]) {
-        time_control.own_clock = uint32_t(std::atol(words[1]));
+    } else if (is(words[0], "time") && !behind) {
+        if (words[1]) time_control.own_clock = uint32_t(std::atol(words[1]));
+    } else if (is(words[0], "otim") && !behind) {
+        if (words[1]) time_control.opponent_clock = uint32_t(std::atol(words[1]));
+    } else if (is(words[0], "ping") && !behind) {
+        if (words[1]) owner->print_and_log("pong %s\n", words[1]);
     } else if (is(words[0], "force")) {
         force_mode = 1;
         searcher.abort_search = 1;
-    } else if (is(words[0], "otim") && words[1]) {
-        time_control.opponent_clock = uint32_t(std::atol(words[1]));
-    } else if (is(words[0], "ping") && words[1]) {
-        owner->print_and_log("pong %s\n", words[1]);
-    } else if (is(words[0], "result")) {
-        // The game ended while we pondered on it: stop, or we would go on
-        // pondering a finished game and ignore the next one.
-        game_over = 1;
-        searcher.abort_search = 1;
+        if (behind) owner->keep_for_later(line);
+    } else if (is(words[0], "?") || is(words[0], ".")) {
+        // Nothing to move or to report while the opponent is on move.
+    } else if (is_move_command(words) && !behind) {
+        ponder_reply(move_text_of(words));
+    } else {
+        // The game or the settings change under the ponder search: end it
+        // and let the run loop take the line.
+        keep_and_stop(line);
     }
+}
 
-    if (!is_move_command(words)) return;
+void WinboardProtocol::ponder_reply(const char *text) {
     // A word too long to keep is cut, and then matches no move.
-    std::snprintf(pending_move, sizeof pending_move, "%s", move_text_of(words));
+    std::snprintf(pending_move, sizeof pending_move, "%s", text);
     if (searcher.ponder_move != NO_MOVE && move_to_text(searcher.ponder_move) == pending_move) {
         owner->log_print("Search mode switched to normal\n");
         time_control.allotted = time_control.allot_time();
@@ -116,6 +146,7 @@ void WinboardProtocol::command_while_pondering(char **words) {
 }
 
 void WinboardProtocol::command_while_thinking(char **words, const char *line) {
+    const bool behind = owner->has_kept_lines();
     if (is(words[0], "?")) {
         searcher.abort_search = 1;
     } else if (is(words[0], "quit")) {
@@ -126,10 +157,12 @@ void WinboardProtocol::command_while_thinking(char **words, const char *line) {
     } else if (is(words[0], "force")) {
         force_mode = 1;
         searcher.abort_search = 1;
-    } else if (is(words[0], "ping")) {
+        if (behind) owner->keep_for_later(line);
+    } else if (is(words[0], "ping") && !behind) {
         if (words[1]) owner->print_and_log("pong %s\n", words[1]);
     } else {
-        owner->print_and_log("Error (Unknown command): %s\n", line);
+        // The search goes on to its move; the line is done after it.
+        owner->keep_for_later(line);
     }
 }
 
@@ -195,7 +228,10 @@ void WinboardProtocol::command_while_idle(char **words, const char *line) {
     } else if (is(w, "analyze")) {
         force_mode = 0;
         searcher.max_depth = MAX_ITERATIONS;
-        searcher.search_mode = SEARCH_ANALYSING;
+        analysis_mode = 1;
+    } else if (is(w, "exit") && analysis_mode) {
+        // Analysis that is not running now, as in a finished game, ends too.
+        analysis_mode = 0;
     } else if (is(w, "result")) {
         game_over = 1;
     } else if (is(w, "new")) {
@@ -280,15 +316,18 @@ void WinboardProtocol::send_features() {
 // The play loop
 
 void WinboardProtocol::run() {
-    char line[LINE_BUFFER_SIZE];
+    std::string line;
     while (!leave_loop) {
         const bool engine_to_move = engine_colour == game_board.side_to_move;
         const bool can_ponder = searcher.ponder && searcher.ponder_move != NO_MOVE && game_board.ply != 0;
-        const bool may_search = !force_mode && !game_over && history_has_room() &&
-                                (engine_to_move || can_ponder || searcher.search_mode == SEARCH_ANALYSING);
+        // In analysis the engine analyses, whoever is on move.
+        const bool wants_search = analysis_mode ? !analysis_done : engine_to_move || can_ponder;
+        // Lines kept back during the last search come before the next one.
+        const bool may_search =
+            !force_mode && !game_over && history_has_room() && !owner->has_kept_lines() && wants_search;
         if (!may_search) {
-            owner->read_line(line, sizeof line);
-            command(line);
+            owner->read_line(line);
+            command(line.c_str());
             continue;
         }
         search_once();
@@ -298,7 +337,8 @@ void WinboardProtocol::run() {
 
 void WinboardProtocol::search_once() {
     const bool engine_to_move = engine_colour == game_board.side_to_move;
-    if (searcher.search_mode == SEARCH_ANALYSING) {
+    if (analysis_mode) {
+        searcher.search_mode = SEARCH_ANALYSING;
         owner->log_print("Starting analysis\n");
     } else if (!searcher.ponder || engine_to_move) {
         searcher.search_mode = SEARCH_THINKING;
@@ -311,13 +351,19 @@ void WinboardProtocol::search_once() {
     std::memset(searcher.root_moves, 0, sizeof searcher.root_moves);
     searcher.root_move_count = 0;
     searcher.start_stopwatch();
+    owner->search_starts();
     const Move move = searcher.think(game_board);
 
     if (searcher.search_mode == SEARCH_PONDERING) {
         finish_pondering();
         return;
     }
-    if (searcher.search_mode == SEARCH_ANALYSING || (move == NO_MOVE && searcher.game_result == RESULT_NONE)) return;
+    if (searcher.search_mode == SEARCH_ANALYSING) {
+        // One that ended by itself is not run again until a line comes.
+        analysis_done = !searcher.abort_search;
+        return;
+    }
+    if (move == NO_MOVE && searcher.game_result == RESULT_NONE) return;
 
     // A search ended by "force": the engine makes no move of its own.
     if (force_mode) return;
@@ -370,10 +416,13 @@ void WinboardProtocol::finish_pondering() {
     owner->log_print("strMovDuranteBusqueda: %s\n", pending_move);
     if (pending_move[0]) {
         const Move move = game_board.parse_move(pending_move);
-        if (history_has_room() && game_board.is_legal_move(move))
+        if (history_has_room() && game_board.is_legal_move(move)) {
             game_board.make_move(move);
-        else
+        } else {
             owner->log_print("Illegal move (ponder): %s\n", pending_move);
+            // The GUI must hear of it as of any refused move.
+            owner->print_and_log("Illegal move: %s\n", pending_move);
+        }
         pending_move[0] = '\0';
     }
 }

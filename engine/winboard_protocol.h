@@ -32,10 +32,16 @@ public:
     char pending_move[PENDING_MOVE_SIZE];
     // The game's first position: take-backs never go behind it.
     int32_t base_ply;
+    // "analyze" came and no "exit" since: the engine analyses whenever it may.
+    uint8_t analysis_mode;
+    // The last analysis ended by itself; it starts again after the next line.
+    uint8_t analysis_done;
 
 private:
-    void command_while_analysing(char **words);
-    void command_while_pondering(char **words);
+    void command_while_analysing(char **words, const char *line);
+    void command_while_pondering(char **words, const char *line);
+    void ponder_reply(const char *text);
+    void keep_and_stop(const char *line);
     void command_while_thinking(char **words, const char *line);
     void command_while_idle(char **words, const char *line);
     void play_opponent_move(const char *text);

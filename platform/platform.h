@@ -26,6 +26,16 @@ int input_available();
 // True when standard input is not a terminal (a pipe or a file).
 bool input_is_pipe();
 
+// What read_whole_input_line found.
+enum class InputLine { WHOLE, TOO_LONG, END };
+
+// Reads one line of any length into line, the newline kept and a carriage
+// return before it dropped. Of a line longer than max_length characters (its
+// newline not counted) only the first max_length are kept, the rest is read
+// and dropped up to the newline, and the result is TOO_LONG. END only at end
+// of input with nothing read. Blocks until a whole line or end of input.
+InputLine read_whole_input_line(std::string &line, std::size_t max_length);
+
 // Reads one line into buf: at most size - 1 characters and a terminating NUL,
 // the newline kept when it fits; a longer line is cut and its rest is the next
 // line. A carriage return before the newline is dropped. Blocks until a whole

@@ -1,6 +1,7 @@
 // POSIX implementation of the platform services.
 #include "platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -89,6 +90,43 @@ int input_available() {
     if (r < 0) return errno == EINTR ? 0 : 1;
     if (r > 0 && (pfd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) return 1;
     return 0;
+}
+
+InputLine read_whole_input_line(std::string &line, std::size_t max_length) {
+    line.clear();
+    bool any = false, too_long = false;
+    for (;;) {
+        const char *begin = input.data + input.start;
+        const char *newline = static_cast<const char *>(std::memchr(begin, '\n', input.pending()));
+        // Wait for the line's end while the buffer has room for more of it.
+        if (!newline && !input.at_end && input.pending() < sizeof input.data) {
+            input.fill();
+            continue;
+        }
+        std::size_t take = newline ? std::size_t(newline - begin) + 1 : input.pending();
+        std::size_t text = newline ? take - 1 : take;
+        if (newline && text > 0 && begin[text - 1] == '\r') {
+            --text;  // the carriage return of a CR LF line ending
+        } else if (!newline && !input.at_end && text > 0 && begin[text - 1] == '\r') {
+            --take;  // it may start the line ending: look at it again with what follows
+            --text;
+        }
+        if (take == 0 && !newline) {
+            if (!any) return InputLine::END;
+            break;
+        }
+        any = true;
+        const std::size_t room = max_length - std::min(max_length, line.size());
+        if (text > room) too_long = true;
+        line.append(begin, std::min(text, room));
+        input.start += take;
+        if (newline) {
+            if (!too_long) line += '\n';
+            break;
+        }
+        if (input.at_end && input.pending() == 0) break;
+    }
+    return too_long ? InputLine::TOO_LONG : InputLine::WHOLE;
 }
 
 bool read_input_line(char *buf, std::size_t size) {

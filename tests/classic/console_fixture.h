@@ -30,6 +30,14 @@ inline const std::string DEFAULT_SETTINGS =
     "Openings book: ON (libro.bin)\n"
     "Extra info: OFF\n"
     "\n";
+// The tablebase report that follows the settings when the default directory
+// holds no tables.
+inline const std::string NO_TABLES_ENGLISH =
+    "Checking for endgame tablebases in d:\\egtb\n"
+    "Using 0-men EGTB and 0KBs for indices and decompression tables\n";
+inline const std::string NO_TABLES_SPANISH =
+    "Estoy buscando las bases de finales en d:\\egtb\n"
+    "Usando bases de finales con 0 piezas\n";
 inline const std::string LOG_HEADER_PATTERN =
     R"(\*{14}\nTOLVEK 3\.82\n(DATE|FECHA): [01][0-9]/[0-3][0-9]/[0-9]{2}\n(TIME|HORA): [0-2][0-9]:[0-5][0-9]:[0-6][0-9]\n\*{14}\n)";
 
@@ -94,7 +102,7 @@ protected:
         const std::size_t start = output.find("\n" + P);
         return start == std::string::npos ? "" : output.substr(start);
     }
-    // The settings report: between the banner and the console.
+    // The settings and tablebase report: between the banner and the console.
     static std::string settings_part(const std::string &output) {
         std::smatch banner;
         if (!std::regex_search(output, banner, std::regex(BANNER_PATTERN)) || banner.position(0) != 0) return "";

@@ -44,13 +44,15 @@ TEST_F(ClassicConsole, ClosedInputEndsAtOnceAfterBannerAndSettings) {
     const Transcript r = run("");
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(std::regex_search(r.output, std::regex("^" + BANNER_PATTERN))) << r.output;
-    EXPECT_EQ(settings_part(r.output), DEFAULT_SETTINGS);
+    EXPECT_EQ(settings_part(r.output), DEFAULT_SETTINGS + NO_TABLES_ENGLISH);
     EXPECT_EQ(console_part(r.output), "\n" + P + "Good bye!\n");
 }
 
 TEST_F(ClassicConsole, SettingsReportFollowsTheConfigurationFile) {
     struct Case {
-        const char *ini, *settings, *good_bye;
+        const char *ini;
+        std::string settings;
+        const char *good_bye;
     };
     const Case cases[] = {
         {"HashMB: 64\nEGTBDir: /Tables/Six\nEGTBCacheMB: 0\nResign: false\nOpnBookFile: Libro2.BIN\n"
@@ -58,15 +60,17 @@ TEST_F(ClassicConsole, SettingsReportFollowsTheConfigurationFile) {
          "Tablas hash de transposiciones: 64 MBs.\nDirectorio EGTBs: /tables/six.\nEGTBs Cache: 2 MBs.\n"
          "Abandonar desactivado.\nArchivo log: OFF\nLibro de aperturas: ON (libro2.bin)\nMensajes extra: ON\n\n"
          // With extra messages the transposition table says what it took.
-         "Alojadas 1398101 entradas hash = 67108848 bytes\n",
+         "Alojadas 1398101 entradas hash = 67108848 bytes\n"
+         "Estoy buscando las bases de finales en /tables/six\nUsando bases de finales con 0 piezas\n",
          "Nos vemos!\n"},
         {"Language: esp\nresignvalue: 25\nopeningsbook: off\n",
          "Tablas hash de transposiciones: 16 MBs.\nDirectorio EGTBs: d:\\egtb.\nEGTBs Cache: 2 MBs.\n"
-         "Abandonar: puntaje < a 0.25\nArchivo log: OFF\nLibro de aperturas: OFF\nInfo extra: OFF\n\n",
+         "Abandonar: puntaje < a 0.25\nArchivo log: OFF\nLibro de aperturas: OFF\nInfo extra: OFF\n\n" +
+             NO_TABLES_SPANISH,
          "Nos vemos!\n"},
         {"hashmb: 0\nresignvalue:\nOpeningsBook: false\nEGTBCacheMB: 4\nlanguage: es\nextrainfo: yes\n",
          "Transposition Hash Tables: 16 MBs.\nEGTB's Dir: d:\\egtb.\nEGTBs Cache: 4 MBs.\n"
-         "Resign: score < to -6.50\nLogfile: OFF\nOpenings book: OFF\nExtra info: OFF\n\n",
+         "Resign: score < to -6.50\nLogfile: OFF\nOpenings book: OFF\nExtra info: OFF\n\n" + NO_TABLES_ENGLISH,
          "Good bye!\n"},
     };
     for (const Case &c : cases) {

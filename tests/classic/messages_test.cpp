@@ -3,9 +3,13 @@
 // both, so that no language can print a value the other way or crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "book.h"
+#include "book_editor.h"
+#include "book_workshop.h"
 #include "configuration.h"
 #include "console.h"
 #include "fen.h"
@@ -14,6 +18,7 @@
 #include "output.h"
 #include "perft.h"
 #include "think.h"
+#include "tablebase_glue.h"
 
 namespace {
 
@@ -34,14 +39,35 @@ std::vector<std::string> conversions(const char *format) {
     return found;
 }
 
+// Reports whose Spanish text leaves out the last values: printf ignores the
+// arguments it is given beyond its conversions, so the English ones must
+// begin with the Spanish ones.
+const Message *const SHORTER_IN_SPANISH[] = {&tablebase_glue_messages::USING};
+
+bool shorter_in_spanish(const Message &message) {
+    for (const Message *shorter : SHORTER_IN_SPANISH)
+        if (shorter == &message) return true;
+    return false;
+}
+
 void check(const Message &message, const std::string &where) {
     ASSERT_NE(message.english, nullptr) << where;
     ASSERT_NE(message.spanish, nullptr) << where;
     EXPECT_NE(*message.english, '\0') << where;
     EXPECT_NE(*message.spanish, '\0') << where;
-    for (const char *p = message.english; *p; ++p)
+    // One English question of the book editor carries the opening question mark of its Spanish model.
+    const bool question_mark_kept = &message == &book_editor_messages::CREATE_QUESTION;
+    for (const char *p = message.english; *p; ++p) {
+        if (question_mark_kept && *p == '\250') continue;
         EXPECT_LT(static_cast<unsigned char>(*p), 128) << where << ": " << message.english;
-    EXPECT_EQ(conversions(message.english), conversions(message.spanish)) << where << ": " << message.english;
+    }
+    std::vector<std::string> english = conversions(message.english);
+    const std::vector<std::string> spanish = conversions(message.spanish);
+    if (shorter_in_spanish(message)) {
+        EXPECT_LT(spanish.size(), english.size()) << where << ": " << message.english;
+        english.resize(std::min(english.size(), spanish.size()));
+    }
+    EXPECT_EQ(english, spanish) << where << ": " << message.english;
 }
 
 template <std::size_t N>
@@ -63,10 +89,21 @@ TEST(ClassicMessages, EveryMessageHasBothLanguagesWithTheSameConversions) {
     check_all(fen_messages::ALL, "fen");
     check_all(perft_messages::ALL, "perft");
     check_all(think_messages::ALL, "think");
+    check_all(tablebase_glue_messages::ALL, "tablebase glue");
+    check_all(book_messages::ALL, "book");
+    check_all(book_workshop_messages::ALL, "book workshop");
+    check_all(book_editor_messages::ALL, "book editor");
     int rows = 0;
     for (const ConsoleCommand *row = CONSOLE_COMMANDS;; ++row, ++rows) {
         check(row->help, row->name ? row->name : "default row");
         if (!row->name) break;
     }
     EXPECT_EQ(rows, CONSOLE_COMMAND_ROWS);
+    rows = 0;
+    for (const ConsoleCommand *row = BOOK_EDITOR_COMMANDS;; ++row, ++rows) {
+        check(row->help, row->name ? row->name : "workshop default row");
+        if (!row->name) break;
+    }
+    EXPECT_EQ(rows, BOOK_EDITOR_COMMAND_ROWS);
+    for (const EditorCommand &command : EDITOR_COMMANDS) check(command.help, command.english);
 }

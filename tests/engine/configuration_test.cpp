@@ -92,6 +92,17 @@ TEST_F(Configuration, KeysAndConversions) {
         {"ResignValue: -1200 centipawns\n", [] { return ResignValue == -1200; }},
         {"QueenValue: 950\n", [] { return QueenValue == 950 && piece_value[9] == 950; }},
         {"Futility: yes\nIID: 1\n", [] { return Futility == 0 && IID == 0; }},
+        // Numbers beyond 64 bits once overflowed the conversion: ignored.
+        {"NullMoveMin: 7777777777777777777777777777777\n", [] { return NullMoveMin == 32; }},
+        {"CheckExtension: -7777777777777777777777777777777\n", [] { return CheckExtension == 16; }},
+        {"QueenValue: 99999999999999999999\nResignValue: 99999999999999999999\n",
+         [] { return QueenValue == 900 && ResignValue == -850; }},
+        {"HashMB: 18446744073709551617\nAspirationWindow: 18446744073709551617\n",
+         [] { return HashMB == 1 && AspirationWindow == 35; }},
+        // The largest 64-bit number converts without overflow: 9223372036854775807
+        // x 16 / 100 is 1475739525896764129, whose low 16 bits are 31457.
+        {"NullMoveMax: 9223372036854775807\n", [] { return NullMoveMax == 31457; }},
+        {"OPNBookFile: 99999999999999999999.bin\n", [] { return OPNBookFile == "99999999999999999999.bin"; }},
     };
     for (const auto &c : cases) {
         reset_settings();

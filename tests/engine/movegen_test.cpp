@@ -154,6 +154,27 @@ TEST_F(MoveGen, CastlingNeedsEmptyAndSafeSquares) {
     }
 }
 
+// Two rooks on one side once let the nearer one castle in a standard game,
+// through the corner rook's own path. Counts from an independent generator.
+TEST_F(MoveGen, StandardCastlingTakesTheCornerRook) {
+    for (const char *fen : {"rr2k3/8/8/8/8/8/8/4K3 b q - 0 1", "4k3/8/8/8/8/8/8/RR2K3 w Q - 0 1"}) {
+        position(fen);
+        const std::vector<uint64_t> counts = perft(4);
+        EXPECT_EQ(std::vector<uint64_t>(counts.begin() + 1, counts.begin() + 5),
+                  (std::vector<uint64_t>{21, 93, 2576, 14576}))
+            << fen;
+        position(fen);
+        EXPECT_EQ(game_board.parse_move(game_board.side_to_move == SIDE_WHITE ? "e1c1" : "e8c8"), NO_MOVE) << fen;
+    }
+    // The corner rook alone still castles, and the right goes with it.
+    Board &b = position("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
+    EXPECT_NE(b.parse_move("e1c1"), NO_MOVE);
+    EXPECT_NE(b.parse_move("e1g1"), NO_MOVE);
+    position("4k3/8/8/8/8/8/8/RR2K3 w Q - 0 1");
+    game_board.make_move(game_board.parse_move("a1a2"));
+    EXPECT_EQ(game_board.castling & CASTLING_WHITE_QUEEN_SIDE, 0);
+}
+
 TEST_F(MoveGen, FischerRandomCastlingNeedsItsOwnSquares) {
     Variant = VARIANT_FRC;
     Move list[MOVE_LIST_CAPACITY];

@@ -92,3 +92,20 @@ TEST(TimeControlExtension, DoublesOnlyWhenAffordable) {
     EXPECT_TRUE(tc.try_extend());
     EXPECT_EQ(tc.allotted, 2000u);
 }
+
+// A clock with less than a move's share left once allotted 0, which the search
+// read as no limit at all and so lost on time.
+TEST(TimeControlAllotment, AnAlmostEmptyClockGivesTheShortestTimeNotNone) {
+    TimeControl tc;
+    tc.set_sudden_death(5);
+    tc.own_clock = tc.opponent_clock = 50;
+    EXPECT_EQ(tc.allot_time(), SHORTEST_ALLOTMENT);
+    tc.set_conventional(40, 5);
+    tc.own_clock = 0;
+    EXPECT_EQ(tc.allot_time(), SHORTEST_ALLOTMENT);
+    tc.set_move_time(0);
+    EXPECT_EQ(tc.allot_time(), SHORTEST_ALLOTMENT);
+    // A cleared record has no clock at all: no limit.
+    tc.clear();
+    EXPECT_EQ(tc.allot_time(), 0u);
+}

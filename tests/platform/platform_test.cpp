@@ -66,6 +66,40 @@ TEST(InputPoll, PipeIsNotATerminal) {
     with_piped_stdin([](int) { return input_is_pipe() ? 0 : 1; });
 }
 
+TEST(ReadWholeInputLine, LinesOfAnyLengthUpToTheLimitComeWhole) {
+    with_piped_stdin([](int writer) {
+        int failures = 0;
+        // Lines longer than the input buffer arrive in several reads, and a
+        // CR LF ending may fall across two of them.
+        const std::string whole(INPUT_BUFFER_SIZE + 100, 'w');
+        const std::string crlf(INPUT_BUFFER_SIZE - 1, 'c');
+        const std::string overlong(INPUT_BUFFER_SIZE * 2, 'o');
+        const std::string text = whole + "\n" + crlf + "\r\n" + overlong + "\nping 1\r\n\nlast";
+        const std::size_t limit = INPUT_BUFFER_SIZE + 100;
+        std::size_t done = 0;
+        // The reader takes from the pipe while a second process fills it.
+        if (fork() == 0) {
+            while (done < text.size()) {
+                const ssize_t n = write(writer, text.data() + done, text.size() - done);
+                if (n <= 0) std::_Exit(1);
+                done += std::size_t(n);
+            }
+            std::_Exit(0);
+        }
+        close(writer);
+        std::string line;
+        failures += read_whole_input_line(line, limit) != InputLine::WHOLE || line != whole + "\n";
+        failures += read_whole_input_line(line, limit) != InputLine::WHOLE || line != crlf + "\n";
+        // Refused as a whole; its rest is not the next line.
+        failures += read_whole_input_line(line, limit) != InputLine::TOO_LONG || line != overlong.substr(0, limit);
+        failures += read_whole_input_line(line, limit) != InputLine::WHOLE || line != "ping 1\n";
+        failures += read_whole_input_line(line, limit) != InputLine::WHOLE || line != "\n";
+        failures += read_whole_input_line(line, limit) != InputLine::WHOLE || line != "last";
+        failures += read_whole_input_line(line, limit) != InputLine::END || !line.empty();
+        return failures;
+    });
+}
+
 TEST(ReadInputLine, SplitsCutsAndCleansLines) {
     with_piped_stdin([](int writer) {
         int failures = 0;

@@ -2,10 +2,7 @@
 // behind the UCI-to-xboard adapter against an xboard engine. The driver keeps
 // the game and referees every move with the engine's own board.
 #include "child_process.h"
-
-#include "bitboard.h"
-#include "board.h"
-#include "evaluation.h"
+#include "move_referee.h"
 
 #include <algorithm>
 #include <cctype>
@@ -50,41 +47,20 @@ bool is_complaint(const std::string &text) {
 // the fifty-move rule, threefold repetition or insufficient material.
 class Referee {
 public:
-    Referee() {
-        static bool tables_built = false;
-        if (!tables_built) {
-            game_board.init_zobrist_keys();
-            init_tables();
-            update_piece_values();
-            tables_built = true;
-        }
-        game_board.new_game();
-        keys.push_back(game_board.position_key);
-    }
-
     // Plays a move given in coordinate text; false when it is not legal here.
     bool play(const std::string &text) {
-        const Move move = game_board.parse_move(text.c_str());
-        if (move == NO_MOVE || !game_board.make_move(move)) return false;
+        if (!board.play(text)) return false;
         moves.push_back(text);
-        keys.push_back(game_board.position_key);
         return true;
     }
 
     // Empty while the game goes on, else why it ended.
     std::string result() {
-        Move list[MOVE_LIST_CAPACITY];
-        const bool check = game_board.in_check();
-        if (check)
-            game_board.generate_evasions(list);
-        else
-            game_board.generate_all(list);
-        int last = -1;
-        if (game_board.count_legal_moves(list, game_board.move_count, last) == 0)
-            return check ? (game_board.side_to_move == SIDE_WHITE ? "0-1 mate" : "1-0 mate") : "1/2-1/2 stalemate";
-        if (game_board.fifty_counter >= FIFTY_MOVE_PLIES) return "1/2-1/2 fifty moves";
-        if (std::count(keys.begin(), keys.end(), keys.back()) >= REPETITIONS_FOR_DRAW) return "1/2-1/2 repetition";
-        if (game_board.insufficient_material()) return "1/2-1/2 insufficient material";
+        if (board.legal_moves().empty())
+            return board.in_check() ? (board.white_to_move() ? "0-1 mate" : "1-0 mate") : "1/2-1/2 stalemate";
+        if (board.fifty_counter() >= FIFTY_MOVE_PLIES) return "1/2-1/2 fifty moves";
+        if (board.repetitions() >= REPETITIONS_FOR_DRAW) return "1/2-1/2 repetition";
+        if (board.insufficient_material()) return "1/2-1/2 insufficient material";
         if (int(moves.size()) >= PLY_CAP) return "1/2-1/2 move cap";
         return "";
     }
@@ -100,7 +76,7 @@ public:
     std::vector<std::string> moves;
 
 private:
-    std::vector<uint64_t> keys;
+    MoveReferee board;
 };
 
 // One engine on pipes, with every line it printed kept for the report.

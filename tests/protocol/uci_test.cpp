@@ -2,6 +2,7 @@
 // options, positions, searches and their bestmove lines, and the lines that
 // arrive while a search runs.
 #include "child_process.h"
+#include "move_referee.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -169,6 +171,25 @@ protected:
         return lines;
     }
 
+    // Reads the bestmove line and expects it to answer the position line: a
+    // legal move, and a legal expected reply when one follows.
+    static Bestmove expect_lawful_bestmove(ChildProcess &engine, const std::string &position,
+                                           const std::string &what, int timeout_ms = REPLY_MS) {
+        MoveReferee referee;
+        EXPECT_TRUE(referee.set_uci_position(position)) << position;
+        const Bestmove answer = read_bestmove(engine, timeout_ms);
+        std::string why;
+        EXPECT_TRUE(referee.is_lawful_bestmove(answer.line, why)) << what << ": " << why;
+        return answer;
+    }
+
+    // Waits until a search started by "go infinite" is surely running: the
+    // ready answer comes from within it.
+    static void await_running_search(ChildProcess &engine) {
+        engine.write_line("isready");
+        EXPECT_TRUE(engine.read_until("readyok", REPLY_MS));
+    }
+
     static bool has_bestmove(const std::vector<std::string> &lines) {
         for (const auto &line : lines)
             if (line.rfind("bestmove", 0) == 0) return true;
@@ -293,6 +314,20 @@ TEST_F(Uci, SetoptionConversionsShowInTheNextIdentityBlock) {
     quit(*engine);
 }
 
+// A number beyond 64 bits in the settings file overflowed its conversion
+// (the sanitizers stopped the debug build); it is ignored like any value out
+// of its setting's range. The WinBoard front end reads the file.
+TEST_F(Uci, SettingsFileNumbersBeyond64BitsAreIgnored) {
+    std::ofstream(dir / "tolvek.ini") << "NullMoveMin: 7777777777777777777777777777777\n"
+                                      << "CheckExtension: -7777777777777777777777777777777\n"
+                                      << "NullMoveMax: 250\n";
+    auto engine = start();
+    auto expected = DEFAULT_OPTIONS;
+    set_default(expected, "NullMoveMax", "250");
+    EXPECT_EQ(current_identity(*engine), identity_block(expected));
+    quit(*engine);
+}
+
 TEST_F(Uci, CreateLogOpensAndClosesTheLog) {
     auto engine = start();
     engine->write_line("setoption name CreateLog value true");
@@ -353,11 +388,12 @@ TEST_F(Uci, PositionSetsTheBoardAndPlaysTheMovesThatParse) {
     engine->write_line("position startpos");
     EXPECT_TRUE(engine->silent_for(QUIET_MS));
     // The long game still leaves the search its room.
-    engine->write_line("position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 448 moves g1f3 g8f6");
+    const std::string long_game = "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 448 moves g1f3 g8f6";
+    engine->write_line(long_game);
     read_board(*engine);
     read_board(*engine);
     engine->write_line("go depth 6");
-    EXPECT_FALSE(read_bestmove(*engine).line.empty());
+    expect_lawful_bestmove(*engine, long_game, "go depth 6 in a long game");
     quit(*engine);
 }
 
@@ -383,9 +419,13 @@ TEST_F(Uci, BestmoveLineForms) {
         {{"setoption name Ponder value false", "position startpos", "go depth 5"}, "bestmove [a-h][1-8][a-h][1-8] "},
     };
     auto engine = start();
+    std::string position = "position startpos";
     for (const Case &c : cases) {
-        for (const char *line : c.lines) engine->write_line(line);
-        const Bestmove answer = read_bestmove(*engine);
+        for (const char *line : c.lines) {
+            engine->write_line(line);
+            if (std::string(line).rfind("position ", 0) == 0) position = line;
+        }
+        const Bestmove answer = expect_lawful_bestmove(*engine, position, c.lines.back());
         EXPECT_TRUE(std::regex_match(answer.line, std::regex(c.expected))) << c.lines.back() << ": " << answer.line;
         EXPECT_EQ(answer.before, "") << c.lines.back();
     }
@@ -446,7 +486,7 @@ TEST_F(Uci, GoInfiniteRunsUntilStopAndAnswersIsready) {
     }
     EXPECT_TRUE(ready);
     engine->write_line("stop");
-    const Bestmove answer = read_bestmove(*engine, PROMPT_MS);
+    const Bestmove answer = expect_lawful_bestmove(*engine, "position startpos", "stop", PROMPT_MS);
     const std::regex forms("bestmove [a-h][1-8][a-h][1-8]( ponder [a-h][1-8][a-h][1-8]| )");
     EXPECT_TRUE(std::regex_match(answer.line, forms)) << answer.line;
     EXPECT_EQ(answer.before, "");
@@ -458,14 +498,15 @@ TEST_F(Uci, GoInfiniteRunsUntilStopAndAnswersIsready) {
 
 TEST_F(Uci, StopAnswersPromptlyAtAnyDepth) {
     auto engine = start();
+    const std::string position = "position startpos moves d2d4 d7d5 c2c4";
     for (const int delay_ms : {0, 50, 400, 2000}) {
-        engine->write_line("position startpos moves d2d4 d7d5 c2c4");
+        engine->write_line(position);
         engine->write_line("go infinite");
         const std::vector<std::string> lines = lines_for(*engine, delay_ms);
         EXPECT_FALSE(has_bestmove(lines)) << delay_ms;
         engine->write_line("stop");
-        const Bestmove answer = read_bestmove(*engine, PROMPT_MS);
-        EXPECT_FALSE(answer.line.empty()) << delay_ms;
+        const Bestmove answer =
+            expect_lawful_bestmove(*engine, position, "stop after " + std::to_string(delay_ms) + " ms", PROMPT_MS);
         EXPECT_LT(answer.elapsed_ms, PROMPT_MS) << delay_ms;
     }
     quit(*engine);
@@ -483,7 +524,7 @@ TEST_F(Uci, SearchesThatEndByThemselvesWaitForStopOrPonderhit) {
             engine->write_line("isready");
             EXPECT_EQ(read_bestmove(*engine, QUIET_MS).line, "") << "readyok must not end the wait";
             engine->write_line(std::string(go) == "go ponder" ? "ponderhit" : "stop");
-            EXPECT_FALSE(read_bestmove(*engine, PROMPT_MS).line.empty()) << position << " " << go;
+            expect_lawful_bestmove(*engine, position, std::string(position) + " " + go, PROMPT_MS);
         }
     }
     quit(*engine);
@@ -491,42 +532,227 @@ TEST_F(Uci, SearchesThatEndByThemselvesWaitForStopOrPonderhit) {
 
 TEST_F(Uci, PonderSearches) {
     auto engine = start();
-    engine->write_line("position startpos moves e2e4");
+    const std::string position = "position startpos moves e2e4";
+    engine->write_line(position);
     // Stop ends a ponder search at once.
     engine->write_line("go ponder wtime 60000 btime 60000");
     EXPECT_FALSE(has_bestmove(lines_for(*engine, RUNNING_MS)));
     engine->write_line("stop");
-    EXPECT_LT(read_bestmove(*engine, PROMPT_MS).elapsed_ms, PROMPT_MS);
+    EXPECT_LT(expect_lawful_bestmove(*engine, position, "stop", PROMPT_MS).elapsed_ms, PROMPT_MS);
 
     // After a ponder hit the search keeps to the time it was given.
     engine->write_line("go ponder wtime 3000 btime 3000");
     EXPECT_FALSE(has_bestmove(lines_for(*engine, RUNNING_MS)));
     engine->write_line("ponderhit");
-    const Bestmove hit = read_bestmove(*engine, REPLY_MS);
-    EXPECT_EQ(hit.line.rfind(BESTMOVE, 0), 0u);
+    expect_lawful_bestmove(*engine, position, "ponderhit");
 
     // With the ponder option off "go ponder" is a normal search.
     engine->write_line("setoption name Ponder value false");
     engine->write_line("go ponder depth 4");
-    const Bestmove plain = read_bestmove(*engine, REPLY_MS);
+    const Bestmove plain = expect_lawful_bestmove(*engine, position, "ponder off");
     EXPECT_TRUE(std::regex_match(plain.line, std::regex("bestmove [a-h][1-8][a-h][1-8] "))) << plain.line;
     quit(*engine);
 }
 
-TEST_F(Uci, LinesDuringASearchDoOnlyWhatCannotWait) {
+// Lines that came during a search were once done at once on the board under
+// it, or dropped. They wait for the answer and are then done in order.
+TEST_F(Uci, LinesDuringASearchWaitForItsAnswer) {
     auto engine = start();
     engine->write_line("position startpos");
     engine->write_line("go infinite");
-    // None of these may change the search or the board, or answer.
-    for (const char *line : {"position startpos moves e2e4", "go depth 1", "ucinewgame", "setoption name Hash value 8",
-                             "xboard", "ponderhit", "uci"})
+    for (const char *line : {"position startpos moves e2e4", "setoption name Hash value 8", "ponderhit", "uci"})
         engine->write_line(line);
+    // Nothing answers them yet, and the search goes on.
     EXPECT_FALSE(has_bestmove(lines_for(*engine, RUNNING_MS)));
     engine->write_line("stop");
-    const Bestmove answer = read_bestmove(*engine, PROMPT_MS);
-    EXPECT_TRUE(is_start_move(answer.line.substr(BESTMOVE.size(), MOVE_TEXT_LENGTH))) << answer.line;
-    // Still UCI, still the start position, Hash still 1.
-    EXPECT_EQ(current_identity(*engine), identity_block(DEFAULT_OPTIONS));
+    engine->write_line("go depth 1");
+    expect_lawful_bestmove(*engine, "position startpos", "stop", PROMPT_MS);
+    // Then the position they set.
+    expect_lawful_bestmove(*engine, "position startpos moves e2e4", "go depth 1 after the search");
+    auto expected = DEFAULT_OPTIONS;
+    set_default(expected, "Hash", "8");
+    EXPECT_EQ(current_identity(*engine), identity_block(expected));
+
+    // A "go" sent before the last search has answered waits for it; the
+    // "stop" behind it is for the search that "go" starts.
+    engine->write_line("position startpos");
+    engine->write_raw("go depth 3\nposition startpos moves d2d4\ngo infinite\nstop\n");
+    expect_lawful_bestmove(*engine, "position startpos", "go depth 3");
+    expect_lawful_bestmove(*engine, "position startpos moves d2d4", "go infinite, stop", PROMPT_MS);
+    quit(*engine);
+}
+
+// A ponder miss sends "stop", "position" and "go" in one write; the position
+// was once set under the unwinding search, whose answer then came from
+// neither board (or an assertion stopped the debug build).
+TEST_F(Uci, StopPositionAndGoInOneWriteAnswerBothPositions) {
+    struct Case {
+        const char *position, *go, *next_position, *next_go;
+    } cases[] = {
+        {"position fen 1n2kb1r/5pp1/2pp4/1p1n2qp/1p1PpRbP/rNN2P2/R1P1P1P1/2BQKB2 b k - 0 14", "go movetime 5000",
+         "position startpos moves b2b4 f7f6 g2g4 e7e5 a2a3 f8b4 h2h4 b4c5 f2f3 g7g6 c2c4 d7d5", "go depth 3"},
+        {"position fen 8/PPPPPPPP/8/8/8/8/pppppppp/K6k w - - 0 1", "go ponder",
+         "position startpos moves b2b4 c7c5 f2f3 f7f6", "go depth 1"},
+    };
+    auto engine = start();
+    for (const Case &c : cases) {
+        for (const int delay_ms : {0, 450}) {
+            const std::string what = std::string(c.go) + ", then the burst after " + std::to_string(delay_ms) + " ms";
+            engine->write_line(c.position);
+            engine->write_line(c.go);
+            // The first search may also have ended by itself by then.
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+            engine->write_raw(std::string("stop\n") + c.next_position + "\n" + c.next_go + "\n");
+            expect_lawful_bestmove(*engine, c.position, what, PROMPT_MS);
+            expect_lawful_bestmove(*engine, c.next_position, what + ": the next search");
+        }
+    }
+    quit(*engine);
+}
+
+// A stop before the first iteration had finished answered the empty move a8a8.
+TEST_F(Uci, StopRightAfterGoAnswersALegalMove) {
+    auto engine = start();
+    for (const char *position : {"position startpos", "position startpos moves e2e4 e7e5 g1f3",
+                                 "position fen 1QQQQQQK/Q7/8/8/8/8/q7/1qqqqqqk w - - 0 1"}) {
+        for (const char *go : {"go infinite", "go ponder", "go depth 30", "go movetime 10000"}) {
+            engine->write_raw(std::string(position) + "\n" + go + "\nstop\n");
+            const Bestmove answer = expect_lawful_bestmove(*engine, position, go, PROMPT_MS);
+            EXPECT_EQ(answer.line.find("a8a8"), std::string::npos) << position << " " << go;
+        }
+    }
+    quit(*engine);
+}
+
+// Queens everywhere make the first iterations explode: on a 5-second clock
+// no move came for 25 seconds, as the clock was read from iteration 3 only.
+TEST_F(Uci, TheClockEndsTheFirstIterationsToo) {
+    auto engine = start();
+    for (const char *position : {"position fen 1QQQQQQK/Q7/8/8/8/8/q7/1qqqqqqk w - - 0 1",
+                                 "position fen QQQQQQQK/QQQQQQQQ/8/8/8/8/qqqqqqqq/qqqqqqqk w - - 0 1"}) {
+        engine->write_line(position);
+        engine->write_line("go wtime 5000 btime 5000");
+        expect_lawful_bestmove(*engine, position, "a 5-second clock", PROMPT_MS);
+    }
+    quit(*engine);
+}
+
+// After a stop the move comes within 50 ms, also where every node is slow.
+// The figure is the median of five stops: on a loaded machine a single one
+// may lose a time slice of the scheduler, which says nothing of the engine.
+// Each stop must still be answered well within a second.
+TEST_F(Uci, StopIsAnsweredWithinFiftyMilliseconds) {
+    constexpr int MEDIAN_LIMIT_MS = 50;
+    constexpr int SINGLE_LIMIT_MS = 1000;
+    const std::string position = "position fen QQQQQQQK/QQQQQQQQ/8/8/8/8/qqqqqqqq/qqqqqqqk w - - 0 1";
+    auto engine = start();
+    std::vector<int> delays;
+    for (const int search_ms : {0, 20, 100, 300, 1000}) {
+        engine->write_line(position);
+        engine->write_line("go infinite");
+        await_running_search(*engine);
+        lines_for(*engine, search_ms);
+        engine->write_line("stop");
+        const Bestmove answer = expect_lawful_bestmove(*engine, position, "stop", SINGLE_LIMIT_MS);
+        delays.push_back(answer.elapsed_ms);
+    }
+    std::vector<int> sorted = delays;
+    std::sort(sorted.begin(), sorted.end());
+    std::string all;
+    for (const int ms : delays) all += " " + std::to_string(ms);
+    EXPECT_LT(sorted[sorted.size() / 2], MEDIAN_LIMIT_MS) << "milliseconds from stop to bestmove:" << all;
+    EXPECT_LT(sorted.back(), SINGLE_LIMIT_MS) << all;
+    quit(*engine);
+}
+
+// When the engine's own rules called the game drawn it answered a8a8, though
+// under UCI the GUI ends games and a legal move was owed.
+TEST_F(Uci, DrawsByRuleStillGetALegalMove) {
+    auto engine = start();
+    for (const char *position : {
+             "position fen r1r5/3k4/8/8/R7/8/8/3K3R w - - 100 3 moves a4a5",  // fifty-move counter 101
+             "position fen 8/4k3/8/8/8/8/8/5K2 w - - 2 2",                    // bare kings
+             "position fen 8/4k3/8/8/8/8/8/4KN2 w - - 0 1",                   // a lone knight
+             "position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8",  // the third time
+         }) {
+        engine->write_line(position);
+        engine->write_line("go depth 2");
+        const Bestmove answer = expect_lawful_bestmove(*engine, position, "go depth 2");
+        EXPECT_EQ(answer.line.find("a8a8"), std::string::npos) << position;
+    }
+    quit(*engine);
+}
+
+// With two rooks on one side the nearer one castled in a standard game,
+// through the corner rook's path; the move must be refused.
+TEST_F(Uci, CastlingNeedsTheCornerRook) {
+    struct Case {
+        const char *fen, *castling, *king_square;
+        char king;
+    } cases[] = {
+        {"4k3/8/8/8/8/8/8/RR2K3 w Q - 0 1", "e1c1", "e1", 'K'},
+        {"rr2k3/8/8/8/8/8/8/4K3 b q - 0 1", "e8c8", "e8", 'k'},
+    };
+    auto engine = start();
+    for (const Case &c : cases) {
+        const std::string position = std::string("position fen ") + c.fen;
+        engine->write_line(position + " moves " + c.castling);
+        read_board(*engine);
+        const std::vector<std::string> ranks = read_board(*engine);
+        ASSERT_EQ(ranks.size(), 8u) << c.fen;
+        EXPECT_EQ(man_at(ranks, c.king_square), c.king) << c.fen;
+        engine->write_line("go depth 3");
+        expect_lawful_bestmove(*engine, position, "go depth 3");
+    }
+    quit(*engine);
+}
+
+// A position line longer than the 4095-character buffer was cut, and its
+// rest read as a line of its own: the engine then answered for another board.
+TEST_F(Uci, LinesUpToTheLongestGameAreReadWhole) {
+    // Knights out and back 220 times, then 1. e4: 881 plies in 4429 characters.
+    std::string position = "position startpos moves";
+    for (int i = 0; i < 220; ++i) position += " g1f3 g8f6 f3g1 f6g8";
+    position += " e2e4";
+    auto engine = start();
+    engine->write_line(position);
+    std::vector<std::string> ranks = read_board(*engine);
+    ASSERT_EQ(ranks.size(), 8u);
+    EXPECT_EQ(man_at(ranks, "e4"), 'P');
+    EXPECT_EQ(man_at(ranks, "g1"), 'N');
+    EXPECT_EQ(side_to_move(ranks), 'b');
+    engine->write_line("go depth 2");
+    expect_lawful_bestmove(*engine, position, "go depth 2 after the long line");
+
+    // Longer than any game the history holds: refused as a whole, nothing of
+    // it is done, and the board stays.
+    std::string overlong = "position startpos moves d2d4";
+    while (overlong.size() <= 20000) overlong += " g1f3 g8f6 f3g1 f6g8";
+    engine->write_line(overlong);
+    EXPECT_TRUE(engine->silent_for(QUIET_MS));
+    engine->write_line("position current moves");
+    ranks = read_board(*engine);
+    ASSERT_EQ(ranks.size(), 8u);
+    EXPECT_EQ(man_at(ranks, "e4"), 'P');
+    EXPECT_EQ(man_at(ranks, "d4"), '.');
+    quit(*engine);
+}
+
+// Fifteen queens a side pass the reader; a search stopped in such a position
+// once answered a move from another board.
+TEST_F(Uci, CrowdedPositionsGetLegalMoves) {
+    auto engine = start();
+    for (const char *position : {"position fen QQQQQQQK/QQQQQQQQ/8/8/8/8/qqqqqqqq/qqqqqqqk w - - 0 1",
+                                 "position fen QQQQQQQK/QQQQQQQQ/8/8/8/8/qqqqqqqq/qqqqqqqk b - - 0 1"}) {
+        engine->write_line(position);
+        // A search that ends before its stop leaves the stop to the idle
+        // engine, which ignores it: two answers either way.
+        engine->write_raw("go depth 1\nstop\ngo depth 1\nstop\n");
+        expect_lawful_bestmove(*engine, position, "go depth 1, stop", PROMPT_MS);
+        expect_lawful_bestmove(*engine, position, "the second go depth 1", PROMPT_MS);
+        engine->write_line("go movetime 200");
+        expect_lawful_bestmove(*engine, position, "go movetime 200", PROMPT_MS);
+    }
     quit(*engine);
 }
 

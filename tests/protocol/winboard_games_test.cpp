@@ -1,11 +1,8 @@
 // Whole games under the xboard protocol against a real xboard engine: the
 // driver relays the moves, keeps the game on its own board to tell when it
 // is over, and fails on any illegal move, error line or silence.
-#include "application.h"
-#include "board.h"
 #include "child_process.h"
-#include "evaluation.h"
-#include "notation.h"
+#include "move_referee.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -45,34 +42,14 @@ Player start(bool tolvek) {
     return p;
 }
 
-void prepare_board() {
-    static bool ready = false;
-    if (ready) return;
-    game_board.init_zobrist_keys();
-    init_tables();
-    update_piece_values();
-    application = new Application();
-    application->set_output_sink([](const char *, std::size_t) {});
-    ready = true;
-}
-
-// Whether the game on the board has ended.
-bool game_over(Board &b) {
-    Move list[MOVE_LIST_CAPACITY];
-    if (b.in_check())
-        b.generate_evasions(list);
-    else
-        b.generate_all(list);
-    int last = 0;
-    if (b.count_legal_moves(list, b.move_count, last) == 0) return true;
-    int in_search = 0, in_game = 0;
-    b.repetition_count(0, in_search, in_game);
-    return in_game >= 3 || b.fifty_counter >= 100 || b.insufficient_material();
+// Whether the game has ended by the rules.
+bool game_over(MoveReferee &referee) {
+    return referee.legal_moves().empty() || referee.repetitions() >= 3 || referee.fifty_counter() >= 100 ||
+           referee.insufficient_material();
 }
 
 void play_game(bool tolvek_white) {
-    prepare_board();
-    game_board.new_game();
+    MoveReferee referee;
     Player tolvek = start(true), opponent = start(false);
     Player *white = tolvek_white ? &tolvek : &opponent;
     Player *black = tolvek_white ? &opponent : &tolvek;
@@ -83,11 +60,9 @@ void play_game(bool tolvek_white) {
         const std::string move = mover->read_move();
         ASSERT_FALSE(move.empty()) << "no move from " << (mover->is_tolvek ? "tolvek" : "the opponent") << " at ply "
                                    << plies;
-        const Move parsed = game_board.parse_move(move.c_str());
-        ASSERT_NE(parsed, NO_MOVE) << "illegal move " << move << " at ply " << plies;
-        game_board.make_move(parsed);
+        ASSERT_TRUE(referee.play(move)) << "illegal move " << move << " at ply " << plies;
         ++plies;
-        if (game_over(game_board)) break;
+        if (game_over(referee)) break;
         waiter->send_move(move);
         std::swap(mover, waiter);
     }
