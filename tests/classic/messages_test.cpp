@@ -17,6 +17,7 @@
 #include "logging.h"
 #include "output.h"
 #include "perft.h"
+#include "think.h"
 #include "tablebase_glue.h"
 
 namespace {
@@ -87,6 +88,7 @@ TEST(ClassicMessages, EveryMessageHasBothLanguagesWithTheSameConversions) {
     check_all(hash_messages::ALL, "hash");
     check_all(fen_messages::ALL, "fen");
     check_all(perft_messages::ALL, "perft");
+    check_all(think_messages::ALL, "think");
     check_all(tablebase_glue_messages::ALL, "tablebase glue");
     check_all(book_messages::ALL, "book");
     check_all(book_workshop_messages::ALL, "book workshop");
