@@ -3,12 +3,14 @@
 #include <cstdio>
 
 #include "bitboards.h"
+#include "book.h"
 #include "configuration.h"
 #include "console.h"
 #include "hash.h"
 #include "logging.h"
 #include "output.h"
 #include "platform.h"
+#include "search.h"
 #include "tablebase_glue.h"
 
 int main() {
@@ -31,6 +33,8 @@ int main() {
     set_exit_hook(tt_free);
     init_bitboard_tables();
     tablebase_init();
+    // think asks the book through its hook.
+    book_move_hook = book_choose_move;
     winboard_mode = 0;
     uci_mode = 0;
     console_loop();

@@ -12,9 +12,9 @@
 #include "configuration.h"
 #include "hash.h"
 #include "output.h"
+#include "search.h"
 #include "search_stats.h"
 
-int32_t tablebase_man_count = 0;
 void *tablebase_cache_memory = nullptr;
 
 namespace {
@@ -118,11 +118,12 @@ void tablebase_init() {
 
     // Step 2. Load what is there.
     const std::string list = directory_list_to_load();
-    tablebase_man_count = initialize_tablebases(list.c_str());
+    tablebase_men = initialize_tablebases(list.c_str());
+    tablebase_probe_hook = tablebase_men ? tablebase_probe : nullptr;
 
     // Step 3. Report it; the Spanish text leaves out the second number.
     const int kilobytes = int((emd_allocation_total + BYTES_PER_KILOBYTE - 1) / BYTES_PER_KILOBYTE);
-    print_out(say(m::USING), int(tablebase_man_count), kilobytes);
+    print_out(say(m::USING), int(tablebase_men), kilobytes);
 
     // Steps 4 to 7. With tables, the cache.
     tablebase_allocate_cache();
@@ -135,7 +136,7 @@ int64_t tablebase_cache_size() {
 
 void tablebase_allocate_cache() {
     namespace m = tablebase_glue_messages;
-    if (tablebase_man_count == 0) return;
+    if (tablebase_men == 0) return;
     const int64_t bytes = tablebase_cache_size();
 
     // The library lets go of the old memory when it is handed the new one; no
@@ -160,7 +161,7 @@ int32_t tablebase_probe() {
     // Step 2. Each side's men, king first, and the ten counts of the material.
     // A position set up by hand may lack a king or have two; no table knows it.
     if (piece_list.code_count[WHITE_KING] != 1 || piece_list.code_count[BLACK_KING] != 1)
-        return TABLEBASE_NO_RESULT;
+        return EGTB_NO_RESULT;
     CollectedSide white, black;
     start_side(white, white_king_square);
     start_side(black, black_king_square);
@@ -179,11 +180,11 @@ int32_t tablebase_probe() {
 
     // Step 3. Three men on one side besides its king are never probed.
     if (white.entries > TABLEBASE_MOST_MEN_PER_SIDE + 1 || black.entries > TABLEBASE_MOST_MEN_PER_SIDE + 1)
-        return TABLEBASE_NO_RESULT;
+        return EGTB_NO_RESULT;
 
     // Steps 4 and 5. The class; a negative id is stored with the colours exchanged.
     int id = find_table_id(counts);
-    if (id == 0) return TABLEBASE_NO_RESULT;
+    if (id == 0) return EGTB_NO_RESULT;
     const bool exchanged = id < 0;
     if (exchanged) id = -id;
     const TablebasePieceList &first = exchanged ? black.list : white.list;
@@ -191,14 +192,14 @@ int32_t tablebase_probe() {
     const int side = (side_to_move == WHITE) != exchanged ? 0 : 1;
 
     // Step 6. A file of that side to move must be there.
-    if (!is_table_registered(id, side)) return TABLEBASE_NO_RESULT;
+    if (!is_table_registered(id, side)) return EGTB_NO_RESULT;
     const TablebaseIndexFunction index_of = get_index_function(id, side);
-    if (index_of == nullptr) return TABLEBASE_NO_RESULT;
+    if (index_of == nullptr) return EGTB_NO_RESULT;
 
     // Steps 7 to 9. The entry of the position.
     const TablebaseIndex index = index_of(first, second, en_passant_for_library(), exchanged ? 1 : 0);
     const int value = probe_table_entry(id, side, index);
-    if (value > LARGEST_TABLE_VALUE || value < -LARGEST_TABLE_VALUE) return TABLEBASE_NO_RESULT;
+    if (value > LARGEST_TABLE_VALUE || value < -LARGEST_TABLE_VALUE) return EGTB_NO_RESULT;
 
     // Step 10. A hit, scored from this ply.
     ++search_counters.tablebase_hits;

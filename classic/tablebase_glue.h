@@ -7,10 +7,6 @@
 
 #include "messages.h"
 
-// What tablebase_probe answers when no table gives a value; the search
-// ignores it.
-constexpr int32_t TABLEBASE_NO_RESULT = 50000;
-
 // Men besides the king that one side may have in a probed position: the
 // library's lists have room for the king and three more, but classes with
 // three men on one side are never probed.
@@ -21,9 +17,8 @@ constexpr int TABLEBASE_MOST_MEN_PER_SIDE = 2;
 // configured size gets the largest whole number of megabytes below 2^31.
 constexpr int64_t TABLEBASE_LARGEST_CACHE_BYTES = int64_t(2047) << 20;
 
-// The largest class loaded (6, 5, 4 or 3 men), 0 without tables: the search
-// probes only while it is not 0, and only positions with at most that many men.
-extern int32_t tablebase_man_count;
+// The largest class loaded is kept in the search's tablebase_men, and the
+// probe is installed as its hook while any table is loaded.
 // The memory handed to the library; ours, resized whenever the size is set,
 // never freed while the program runs.
 extern void *tablebase_cache_memory;
@@ -49,7 +44,7 @@ int64_t tablebase_cache_size();
 // The current position's table value as a search score from the side to
 // move's view, counted from search_ply: a mate in n moves scores
 // 10001 - 2n - search_ply, being mated in n moves -(10000 - 2n - search_ply),
-// a draw 0. TABLEBASE_NO_RESULT when no loaded table answers. Counts its
+// a draw 0. EGTB_NO_RESULT when no loaded table answers. Counts its
 // probes and hits in search_counters.
 int32_t tablebase_probe();
 

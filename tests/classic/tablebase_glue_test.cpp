@@ -13,6 +13,7 @@
 
 #include "classic_fixture.h"
 #include "configuration.h"
+#include "search.h"
 #include "search_stats.h"
 #include "table_fixture.h"
 #include "tablebase_glue.h"
@@ -92,7 +93,7 @@ protected:
         std::strcpy(egtb_directory_as_written, saved_directory_as_written);
         egtb_cache_bytes = saved_cache_bytes;
         initialize_tablebases(nullptr);
-        tablebase_man_count = 0;
+        tablebase_men = 0;
         search_ply = 0;
         ClassicMoves::TearDown();
     }
@@ -140,7 +141,7 @@ protected:
 
 TEST_F(TablebaseGlue, KnownPositionsScoreTheirMateDistance) {
     load(small_tables().plain_directory);
-    ASSERT_EQ(tablebase_man_count, 3);
+    ASSERT_EQ(tablebase_men, 3);
     const struct {
         const char *fen;
         int ply;
@@ -164,7 +165,7 @@ TEST_F(TablebaseGlue, SolvedClassesScoreAlikeFromPlainAndCompressedFiles) {
     for (const std::string &directory : {small_tables().plain_directory, small_tables().compressed_directory}) {
         SCOPED_TRACE(directory);
         load(directory);
-        ASSERT_EQ(tablebase_man_count, 3);
+        ASSERT_EQ(tablebase_men, 3);
         for (const char *name : SMALL_CLASSES) {
             // One compressed file has a name form this configuration never looks for.
             if (!is_table_registered(class_id_by_name(name), 0)) continue;
@@ -178,11 +179,11 @@ TEST_F(TablebaseGlue, NoAnswerWithoutAClassOrAFile) {
     write_class(directory.path(), "kqk", "");
     std::remove(directory.file("kqk.nbb").c_str());
     load(directory.path());
-    EXPECT_EQ(probe("8/8/8/4k3/8/8/8/4K3 w - - 0 1", 0), TABLEBASE_NO_RESULT);     // bare kings
-    EXPECT_EQ(probe("8/8/8/4k3/8/8/8/R3K3 w - - 0 1", 0), TABLEBASE_NO_RESULT);    // no krk file
-    EXPECT_EQ(probe("8/8/8/4k3/8/8/8/1Q2K3 b - - 0 1", 0), TABLEBASE_NO_RESULT);   // no file of this side to move
-    EXPECT_EQ(probe("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0), TABLEBASE_NO_RESULT);
-    EXPECT_NE(probe("8/8/8/4k3/8/8/8/1Q2K3 w - - 0 1", 0), TABLEBASE_NO_RESULT);
+    EXPECT_EQ(probe("8/8/8/4k3/8/8/8/4K3 w - - 0 1", 0), EGTB_NO_RESULT);     // bare kings
+    EXPECT_EQ(probe("8/8/8/4k3/8/8/8/R3K3 w - - 0 1", 0), EGTB_NO_RESULT);    // no krk file
+    EXPECT_EQ(probe("8/8/8/4k3/8/8/8/1Q2K3 b - - 0 1", 0), EGTB_NO_RESULT);   // no file of this side to move
+    EXPECT_EQ(probe("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0), EGTB_NO_RESULT);
+    EXPECT_NE(probe("8/8/8/4k3/8/8/8/1Q2K3 w - - 0 1", 0), EGTB_NO_RESULT);
     EXPECT_EQ(search_counters.tablebase_probes, 5u);
     EXPECT_EQ(search_counters.tablebase_hits, 1u);
 }
@@ -193,7 +194,7 @@ TEST_F(TablebaseGlue, PositionsWithoutTheirTwoKingsAreNotLookedUp) {
     load(small_tables().plain_directory);
     for (const char *fen : {"8/8/8/8/8/8/8/1Q6 w - - 0 1", "8/8/8/4k3/8/8/8/1Q6 w - - 0 1",
                             "8/8/8/8/8/8/8/1Q2K3 b - - 0 1", "8/8/8/4k3/8/8/K7/1Q2K3 w - - 0 1"})
-        EXPECT_EQ(probe(fen, 0), TABLEBASE_NO_RESULT) << fen;
+        EXPECT_EQ(probe(fen, 0), EGTB_NO_RESULT) << fen;
     // Men where no game puts them are answered or not, but read nothing outside.
     for (const char *fen : {"4k3/8/8/8/8/8/8/P3K3 w - - 0 1", "P3k3/8/8/8/8/8/8/4K3 b - - 0 1",
                             "8/8/8/8/8/8/3k4/1Q2K3 w - - 0 1", "8/8/8/8/8/8/8/Kk5Q b - - 0 1"})
@@ -220,10 +221,10 @@ TEST_F(TablebaseGlue, ThreeMenBesideAKingAreNeverLookedUp) {
     const int krpkp_value = write_answering_file("krpkp", {{TB_KING, TB_ROOK, TB_PAWN, 0}, {4, 0, 9, 0}},
                                                  {{TB_KING, TB_PAWN}, {60, 55}});
     load(directory.path());
-    ASSERT_EQ(tablebase_man_count, 5);
+    ASSERT_EQ(tablebase_men, 5);
     ASSERT_NE(krppk_value, TB_NO_VALUE);
 
-    EXPECT_EQ(probe("4k3/8/8/8/8/8/1PP5/R3K3 w - - 0 1", 1), TABLEBASE_NO_RESULT);
+    EXPECT_EQ(probe("4k3/8/8/8/8/8/1PP5/R3K3 w - - 0 1", 1), EGTB_NO_RESULT);
     EXPECT_EQ(search_counters.tablebase_probes, 1u);
     EXPECT_EQ(search_counters.tablebase_hits, 0u);
     EXPECT_EQ(probe("4k3/7p/8/8/8/8/1P6/R3K3 w - - 0 1", 1), expected_score(krpkp_value, 1));
@@ -271,9 +272,9 @@ TEST_F(TablebaseGlue, EnPassantSquareOnlyWhenAPawnCanTake) {
     for (const auto &c : cases) {
         const int32_t with_square = probe(c.with_square, 3);
         const int32_t without = probe(c.without, 3);
-        EXPECT_NE(without, TABLEBASE_NO_RESULT) << c.without;
+        EXPECT_NE(without, EGTB_NO_RESULT) << c.without;
         EXPECT_EQ(with_square != without, c.passed) << c.with_square;
-        EXPECT_NE(with_square, TABLEBASE_NO_RESULT) << c.with_square;
+        EXPECT_NE(with_square, EGTB_NO_RESULT) << c.with_square;
     }
 }
 
@@ -287,22 +288,22 @@ TEST_F(TablebaseGlue, LoadingReportsAndHandsOverTheCache) {
     std::string lower_cased = written;
     for (char &c : lower_cased) c = char(std::tolower(static_cast<unsigned char>(c)));
     const std::string report = load(written, lower_cased);
-    ASSERT_EQ(tablebase_man_count, 3);
+    ASSERT_EQ(tablebase_men, 3);
     const int kilobytes = int((emd_allocation_total + 1023) / 1024);
     EXPECT_GT(kilobytes, 0);
     EXPECT_EQ(report, "Checking for endgame tablebases in " + lower_cased + "\nUsing 3-men EGTB and " +
                           std::to_string(kilobytes) +
                           "KBs for indices and decompression tables\nAllocated 3145728 bytes for EGTB cache\n");
     ASSERT_NE(tablebase_cache_memory, nullptr);
-    EXPECT_NE(probe("7k/8/6K1/8/8/8/8/1Q6 w - - 0 1", 0), TABLEBASE_NO_RESULT);
-    EXPECT_NE(probe("7k/8/6K1/8/8/8/8/1R6 b - - 0 1", 0), TABLEBASE_NO_RESULT);
+    EXPECT_NE(probe("7k/8/6K1/8/8/8/8/1Q6 w - - 0 1", 0), EGTB_NO_RESULT);
+    EXPECT_NE(probe("7k/8/6K1/8/8/8/8/1R6 b - - 0 1", 0), EGTB_NO_RESULT);
 
     // A new size is handed over with the same message.
     egtb_cache_bytes = 1 << 20;
     ::testing::internal::CaptureStdout();
     tablebase_allocate_cache();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Allocated 1048576 bytes for EGTB cache\n");
-    EXPECT_NE(probe("7k/8/6K1/8/8/8/8/1Q6 w - - 0 1", 0), TABLEBASE_NO_RESULT);
+    EXPECT_NE(probe("7k/8/6K1/8/8/8/8/1Q6 w - - 0 1", 0), EGTB_NO_RESULT);
 
     // Spanish, without tables: no cache is handed over, and the memory stays as it was.
     set_language(LANGUAGE_SPANISH);
@@ -310,7 +311,7 @@ TEST_F(TablebaseGlue, LoadingReportsAndHandsOverTheCache) {
     TempDir empty;
     EXPECT_EQ(load(empty.path()), "Estoy buscando las bases de finales en " + empty.path() +
                                       "\nUsando bases de finales con 0 piezas\n");
-    EXPECT_EQ(tablebase_man_count, 0);
+    EXPECT_EQ(tablebase_men, 0);
     EXPECT_EQ(tablebase_cache_memory, memory);
     ::testing::internal::CaptureStdout();
     tablebase_allocate_cache();
@@ -334,7 +335,7 @@ TEST_F(TablebaseGlue, CacheTheLibraryRefusesEndsTheProgram) {
     TempDir directory;
     write_file(directory.file("kqk.nbw"), std::vector<uint8_t>(100, 0));
     load(directory.path());
-    ASSERT_EQ(tablebase_man_count, 3);
+    ASSERT_EQ(tablebase_men, 3);
     egtb_cache_bytes = TB_CACHE_MIN_BYTES - 1;
     EXPECT_EXIT((dup2(2, 1), tablebase_allocate_cache()), ::testing::ExitedWithCode(1),
                 "^I can't allocate EGTB cache.\nGood bye!\n$");
@@ -352,7 +353,7 @@ TEST_F(TablebaseGlue, SlowKqkrScoresInBothColouringsFromPlainAndCompressedFiles)
     for (const TempDir *directory : {&plain, &compressed}) {
         SCOPED_TRACE(directory->path());
         load(directory->path());
-        ASSERT_EQ(tablebase_man_count, 4);
+        ASSERT_EQ(tablebase_men, 4);
         check_class("kqkr", 1009);
     }
 }
