@@ -17,6 +17,7 @@
 #include "notation.h"
 #include "output.h"
 #include "perft.h"
+#include "uci.h"
 #include "version.h"
 
 uint8_t line_taken = 0;
@@ -74,7 +75,7 @@ const ConsoleCommand CONSOLE_COMMANDS[CONSOLE_COMMAND_ROWS + 1] = {
     {"test", {"Starts a small test (benchmark) with the LCT2 test suite",
               "Inicia un peque\244o test (benchmark) con el test suite LCT2"}, nullptr},
     {"testepd", {"Run an EPD test-suite", "Lleva a cabo tests con archivos EPD"}, nullptr},
-    {"uci", {"Starts UCI mode", "Inicia el modo UCI"}, nullptr},
+    {"uci", {"Starts UCI mode", "Inicia el modo UCI"}, cmd_uci},
     {"xboard", {"Starts Winboard mode", "Inicia el modo Winboard"}, nullptr},
     {nullptr, {"For input a move", "Para ingresar un movimiento"}, cmd_move},
 };
