@@ -184,6 +184,13 @@ void cmd_quit(const char *) { exit_engine(0); }
 
 void cmd_avaimoves(const char *) { list_legal_moves(); }
 
+void cmd_uci(const char *) {
+    uci_mode = 1;
+    console_mode = 0;
+    print_out("\n");
+    uci_loop();
+}
+
 void cmd_divide(const char *line) {
     if (const int depth = depth_of(line)) divide_report(depth);
 }

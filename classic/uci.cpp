@@ -8,6 +8,7 @@
 
 #include "board.h"
 #include "configuration.h"
+#include "console.h"
 #include "fen.h"
 #include "game.h"
 #include "hash.h"
@@ -128,13 +129,15 @@ CommandHandler handler_of(const std::string &line) {
 
 // A line while a search runs: "quit" ends the program, "stop", "ponderhit"
 // and "isready" are served unless a kept "go" comes first; every other line
-// is kept. Nothing here touches the board or the search's limits.
+// is kept. Nothing here touches the board, and only a ponder hit changes a
+// limit of the search, as a ponder search expects.
 void serve_during_search(std::string &line) {
     const CommandHandler handler = handler_of(line);
     if (!handler) return;
     if (handler == cmd_quit) handler(line.c_str());
     if (!go_kept && std::find(std::begin(SERVED_DURING_SEARCH), std::end(SERVED_DURING_SEARCH), handler) !=
                         std::end(SERVED_DURING_SEARCH)) {
+        if (handler == uci_stop) stop_received = true;
         handler(line.c_str());
         return;
     }
@@ -304,18 +307,6 @@ void uci_loop() {
 void uci_poll() {
     std::string line;
     if (take_unseen_line(line, false)) serve_during_search(line);
-}
-
-void cmd_uci(const char *) {
-    uci_mode = 1;
-    console_mode = 0;
-    print_out("\n");
-    uci_loop();
-}
-
-void uci_stop(const char *) {
-    stop_search = 1;
-    stop_received = true;
 }
 
 void uci_isready(const char *) { print_out("readyok\n"); }

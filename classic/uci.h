@@ -42,17 +42,13 @@ extern const ProtocolCommand UCI_COMMANDS[UCI_COMMAND_ROWS + 1];
 // the searches they ask for, until "quit" or the end of input. Never returns.
 [[noreturn]] void uci_loop();
 
-// The console's "uci": UCI mode for good, then the loop.
-[[noreturn]] void cmd_uci(const char *line);
-
 // The search's poll in UCI mode: serves one waiting line, if any, of those
 // that cannot wait ("stop", "ponderhit", "isready", "quit"); every other line
 // is kept, in order, for the loop to take once the search has answered.
 // Must not block while no line waits.
 void uci_poll();
 
-// Handlers
-void uci_stop(const char *line);
+// Handlers ("stop" is the shared uci_stop of protocol_commands.h)
 void uci_go(const char *line);
 void uci_position(const char *line);
 void uci_setoption(const char *line);
