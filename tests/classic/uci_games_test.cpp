@@ -114,6 +114,7 @@ protected:
         };
         int classic_clock = CLOCK_MS;
         std::string expected;  // the reply we ponder on, empty when we do not
+        std::string pondered;  // the position line of the ponder search
         int hits = 0, misses = 0;
         std::string result;
         while ((result = result_of(game, int(moves.size()))).empty()) {
@@ -134,11 +135,9 @@ protected:
                     if (!expected.empty()) {
                         ++misses;
                         // A miss: the stopped search answers for the position it pondered.
-                        std::vector<std::string> pondered(moves.begin(), moves.end() - 1);
-                        pondered.push_back(expected);
                         classic->process.write_raw("stop\n" + position(moves) + "\ngo" +
                                                    clocks(classic_white, classic_clock) + "\n");
-                        StockfishReferee meant = position_of(position(pondered));
+                        StockfishReferee meant = position_of(pondered);
                         classic_answer(*classic, meant);
                     } else {
                         classic->send(position(moves));
@@ -156,16 +155,18 @@ protected:
                                          << move << "\" after" << position(moves);
             moves.push_back(move);
             if (classic_to_move && !expected.empty()) {
-                std::vector<std::string> pondered = moves;
-                pondered.push_back(expected);
-                classic->send(position(pondered));
+                std::vector<std::string> line = moves;
+                line.push_back(expected);
+                pondered = position(line);
+                classic->send(pondered);
                 classic->send("go ponder" + clocks(classic_white, classic_clock));
             }
         }
         if (!expected.empty()) {
             // The game ended while we pondered: the GUI stops us.
             classic->send("stop");
-            classic->await("bestmove", ANSWER_TIMEOUT_MS);
+            StockfishReferee meant = position_of(pondered);
+            classic_answer(*classic, meant);
         }
         std::cout << "game: " << result << " after " << moves.size() << " plies, ponder hits " << hits << ", misses "
                   << misses << ": " << position(moves) << "\n";

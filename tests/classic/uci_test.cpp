@@ -41,13 +41,16 @@ std::set<std::string> listed_moves(ChildProcess &engine) {
 
 std::set<std::string> as_set(const std::vector<std::string> &moves) { return {moves.begin(), moves.end()}; }
 
-// The lines an engine prints for "go" up to its bestmove line, which is last.
-std::vector<std::string> search_lines(ChildProcess &engine, const std::string &go) {
+// The lines an engine prints for "go" up to its bestmove line, which is
+// last, and is checked against the position meant.
+std::vector<std::string> search_lines(ChildProcess &engine, const std::string &go, StockfishReferee &meant) {
     engine.write_line(go);
     auto lines = engine.read_until_prefix("bestmove", ANSWER_TIMEOUT_MS);
     EXPECT_TRUE(lines.has_value()) << go;
     std::vector<std::string> all = lines.value_or(std::vector<std::string>{});
     all.push_back(engine.last_line());
+    std::string why;
+    EXPECT_TRUE(is_lawful_bestmove(meant, all.back(), why)) << go << ": " << why;
     return all;
 }
 
@@ -199,20 +202,21 @@ TEST_F(ClassicUci, HashSizesStayWithinTheOptionsRange) {
 TEST_F(ClassicUci, OptionsChangeTheSettingsTheyName) {
     auto engine = start_uci();
     engine->write_line("position startpos moves e2e4");
+    StockfishReferee meant = position_of("position startpos moves e2e4");
     // Ponder off: no expected reply; on again: one.
     engine->write_line("setoption name Ponder value false");
-    EXPECT_FALSE(parse_bestmove(search_lines(*engine, "go depth 4").back())->ponder.size());
+    EXPECT_FALSE(parse_bestmove(search_lines(*engine, "go depth 4", meant).back())->ponder.size());
     engine->write_line("setoption name Ponder value maybe");
-    EXPECT_FALSE(parse_bestmove(search_lines(*engine, "go depth 4").back())->ponder.size());
+    EXPECT_FALSE(parse_bestmove(search_lines(*engine, "go depth 4", meant).back())->ponder.size());
     engine->write_line("setoption name Ponder value true");
-    EXPECT_TRUE(parse_bestmove(search_lines(*engine, "go depth 4").back())->ponder.size());
+    EXPECT_TRUE(parse_bestmove(search_lines(*engine, "go depth 4", meant).back())->ponder.size());
 
     // The book, by the name as written.
     engine->write_line("setoption name OwnBook value true");
     engine->write_line("setoption name BookFile value Libro2.BIN");
-    EXPECT_TRUE(has_line(search_lines(*engine, "go depth 1"), "I can't open the file Libro2.BIN!"));
+    EXPECT_TRUE(has_line(search_lines(*engine, "go depth 1", meant), "I can't open the file Libro2.BIN!"));
     engine->write_line("setoption name OwnBook value false");
-    EXPECT_FALSE(has_line(search_lines(*engine, "go depth 1"), "I can't open the file Libro2.BIN!"));
+    EXPECT_FALSE(has_line(search_lines(*engine, "go depth 1", meant), "I can't open the file Libro2.BIN!"));
     engine->write_line("setoption name BookFile value " + std::string(300, 'b'));
     EXPECT_EQ(lines_until_ready(*engine),
               std::vector<std::string>{"info string Error (BookFile longer than 207 characters refused)"});
@@ -281,29 +285,36 @@ TEST_F(ClassicUci, PonderhitTurnsThePonderSearchIntoATimedOne) {
 
 TEST_F(ClassicUci, TimeLimitsOfOneGoDoNotOutliveIt) {
     auto engine = start_uci();
-    engine->write_line("position startpos moves e2e4");
-    std::vector<std::string> lines = search_lines(*engine, "go movetime 1000");
-    EXPECT_EQ(think_time_lines(lines), std::vector<std::string>{"I will think for 1.00 sec."});
+    const std::string after_e4 = "position startpos moves e2e4",
+                      after_nc6 = "position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
     // Ten seconds each, no increment, and a minute or less left to spread: a sixtieth.
-    lines = search_lines(*engine, "go wtime 10000 btime 10000");
-    EXPECT_EQ(think_time_lines(lines), std::vector<std::string>{"I will think for 0.16 sec."});
-    lines = search_lines(*engine, "go depth 5");
-    EXPECT_TRUE(think_time_lines(lines).empty());
-    EXPECT_EQ(deepest_score_line(lines), 5);
-    engine->write_line("position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-    lines = search_lines(*engine, "go wtime 10000 btime 10000 winc 0 binc 0 movestogo 30");
-    EXPECT_EQ(think_time_lines(lines), std::vector<std::string>{"I will think for 0.16 sec."});
-    StockfishReferee meant = position_of("position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-    std::string why;
-    EXPECT_TRUE(is_lawful_bestmove(meant, lines.back(), why)) << why;
-    // A node limit ends the search at once; so does a depth beyond the search's own limit.
-    lines = search_lines(*engine, "go nodes 1");
-    EXPECT_TRUE(is_lawful_bestmove(meant, lines.back(), why)) << why;
-    lines = search_lines(*engine, "go depth 1000 nodes 20000");
-    EXPECT_TRUE(is_lawful_bestmove(meant, lines.back(), why)) << why;
-    // Missing numbers are nothing read: the keyword is skipped.
-    lines = search_lines(*engine, "go movetime");
-    EXPECT_TRUE(is_lawful_bestmove(meant, lines.back(), why)) << why;
+    const std::string sixtieth = "I will think for 0.16 sec.";
+    struct Case {
+        const std::string &position;
+        const char *go;
+        std::vector<std::string> think_time;
+        int deepest;  // of the score lines; 0 when not checked
+    } cases[] = {
+        {after_e4, "go movetime 1000", {"I will think for 1.00 sec."}, 0},
+        {after_e4, "go wtime 10000 btime 10000", {sixtieth}, 0},
+        {after_e4, "go depth 5", {}, 5},
+        {after_nc6, "go wtime 10000 btime 10000 winc 0 binc 0 movestogo 30", {sixtieth}, 0},
+        // The clocks of the last go are gone; a node limit ends the search
+        // at once, at any depth asked for.
+        {after_nc6, "go nodes 1", {"I will think for 0.01 sec."}, 0},
+        {after_nc6, "go depth 1000 nodes 20000", {}, 0},
+        // A keyword without its number is skipped: no clock at all, the shortest budget.
+        {after_nc6, "go movetime", {"I will think for 0.01 sec."}, 0},
+    };
+    for (const Case &c : cases) {
+        engine->write_line(c.position);
+        StockfishReferee meant = position_of(c.position);
+        const std::vector<std::string> lines = search_lines(*engine, c.go, meant);
+        EXPECT_EQ(think_time_lines(lines), c.think_time) << c.go;
+        if (c.deepest) {
+            EXPECT_EQ(deepest_score_line(lines), c.deepest) << c.go;
+        }
+    }
 }
 
 TEST_F(ClassicUci, StopAndPositionAndGoInOneBurstAnswerTheOldSearchThenTheNewOne) {
