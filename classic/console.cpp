@@ -17,6 +17,7 @@
 #include "notation.h"
 #include "output.h"
 #include "perft.h"
+#include "uci.h"
 #include "version.h"
 
 uint8_t line_taken = 0;
@@ -74,7 +75,7 @@ const ConsoleCommand CONSOLE_COMMANDS[CONSOLE_COMMAND_ROWS + 1] = {
     {"test", {"Starts a small test (benchmark) with the LCT2 test suite",
               "Inicia un peque\244o test (benchmark) con el test suite LCT2"}, nullptr},
     {"testepd", {"Run an EPD test-suite", "Lleva a cabo tests con archivos EPD"}, nullptr},
-    {"uci", {"Starts UCI mode", "Inicia el modo UCI"}, nullptr},
+    {"uci", {"Starts UCI mode", "Inicia el modo UCI"}, cmd_uci},
     {"xboard", {"Starts Winboard mode", "Inicia el modo Winboard"}, nullptr},
     {nullptr, {"For input a move", "Para ingresar un movimiento"}, cmd_move},
 };
@@ -182,6 +183,13 @@ void cmd_new(const char *) {
 void cmd_quit(const char *) { exit_engine(0); }
 
 void cmd_avaimoves(const char *) { list_legal_moves(); }
+
+void cmd_uci(const char *) {
+    uci_mode = 1;
+    console_mode = 0;
+    print_out("\n");
+    uci_loop();
+}
 
 void cmd_divide(const char *line) {
     if (const int depth = depth_of(line)) divide_report(depth);

@@ -42,6 +42,8 @@ extern const ConsoleCommand CONSOLE_COMMANDS[CONSOLE_COMMAND_ROWS + 1];
 
 // Handlers
 void cmd_avaimoves(const char *line);
+// Leaves the console for the UCI loop, for good.
+[[noreturn]] void cmd_uci(const char *line);
 void cmd_divide(const char *line);
 void cmd_fen(const char *line);
 void cmd_hash(const char *line);

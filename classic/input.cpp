@@ -26,6 +26,14 @@ bool read_line(char *buffer, std::size_t length) {
     return true;
 }
 
+LongLine read_long_line(std::string &line, std::size_t max_length) {
+    const InputLine found = read_whole_input_line(line, max_length);
+    if (found == InputLine::END) return LongLine::END;
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    log_input_line(line.c_str());
+    return found == InputLine::TOO_LONG ? LongLine::TOO_LONG : LongLine::WHOLE;
+}
+
 bool read_direct_number(int *value) {
     int c = read_input_char();
     while (c != -1 && std::isspace(c)) c = read_input_char();

@@ -19,6 +19,7 @@
 #include "perft.h"
 #include "think.h"
 #include "tablebase_glue.h"
+#include "uci.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ TEST(ClassicMessages, EveryMessageHasBothLanguagesWithTheSameConversions) {
     check_all(book_messages::ALL, "book");
     check_all(book_workshop_messages::ALL, "book workshop");
     check_all(book_editor_messages::ALL, "book editor");
+    check_all(uci_messages::ALL, "uci");
     int rows = 0;
     for (const ConsoleCommand *row = CONSOLE_COMMANDS;; ++row, ++rows) {
         check(row->help, row->name ? row->name : "default row");

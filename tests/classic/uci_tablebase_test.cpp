@@ -1,0 +1,149 @@
+// Endgame tables under UCI, as a GUI sees them: tables written by the tests'
+// own solver, in a directory named in tolvek.ini or by "NalimovPath", turn
+// into the exact mate distance of the solver, move after move to the mate.
+#include "uci_fixture.h"
+
+#include "table_fixture.h"
+#include "tablebases/tablebase.h"
+
+namespace {
+
+// The solver's position of a FEN with kings, queens and rooks.
+SolverPosition solver_position_of(const std::string &fen) {
+    SolverPosition p;
+    int rank = 7, file = 0;
+    std::size_t i = 0;
+    for (; i < fen.size() && fen[i] != ' '; ++i) {
+        const char c = fen[i];
+        if (c == '/') {
+            --rank, file = 0;
+        } else if (c >= '1' && c <= '8') {
+            file += c - '0';
+        } else {
+            const int kind = std::string(" pnbrqk").find(char(std::tolower(c)));
+            p.man[p.count++] = TestMan{kind, std::isupper(static_cast<unsigned char>(c)) ? 0 : 1, 8 * rank + file++};
+        }
+    }
+    p.side_to_move = fen.compare(i, 2, " w") == 0 ? 0 : 1;
+    return p;
+}
+
+// The position after a move in coordinate text (no promotions in these classes).
+SolverPosition after_move(SolverPosition p, const std::string &move) {
+    const int from = (move[0] - 'a') + 8 * (move[1] - '1'), to = (move[2] - 'a') + 8 * (move[3] - '1');
+    for (int i = 0; i < p.count; ++i)
+        if (p.man[i].square == to) p.man[i--] = p.man[--p.count];
+    for (int i = 0; i < p.count; ++i)
+        if (p.man[i].square == from) p.man[i].square = to;
+    p.side_to_move ^= 1;
+    return p;
+}
+
+// The mate distance a UCI score line gives for the solver's value: moves to
+// mate, negative when the side to move is mated.
+int mate_distance(int value) { return value > 0 ? TEST_MATE - value : -(value - TEST_MATED); }
+
+std::string last_score_line(const std::vector<std::string> &lines) {
+    std::string last;
+    for (const std::string &line : lines)
+        if (line.rfind("info score ", 0) == 0) last = line;
+    return last;
+}
+
+class ClassicUciTablebases : public ClassicUci {
+protected:
+    // KQK plain and KRK compressed, in a directory named with capitals.
+    void write_tables() {
+        fs::create_directories(dir / "Tables");
+        write_class((dir / "Tables").string(), "kqk", "");
+        write_class((dir / "Tables").string(), "krk", "emd");
+    }
+};
+
+}  // namespace
+
+TEST_F(ClassicUciTablebases, KnownPositionsGetTheExactMateDistanceMoveAfterMove) {
+    write_tables();
+    write_file("tolvek.ini", "OpeningsBook: false\nEGTBDir: Tables\n");
+    auto engine = start_uci();
+    // Each game is played by the engine against itself to the mate; every
+    // searched position must show the solver's distance, every move keep it.
+    for (const std::string start : {"8/8/8/4k3/8/8/8/R3K3 w - - 0 1", "8/8/8/3k4/8/8/8/3QK3 b - - 0 1",
+                                     "7k/8/6K1/8/8/8/8/R7 w - - 0 1"}) {
+        SolverPosition position = solver_position_of(start);
+        const int first_distance = mate_distance(solved_value(position));
+        ASSERT_NE(first_distance, 0) << start;
+        std::string moves;
+        int plies = 0;
+        for (;; ++plies) {
+            const std::string line = "position fen " + start + (moves.empty() ? "" : " moves" + moves);
+            StockfishReferee meant = position_of(line);
+            if (meant.legal_moves().empty()) break;
+            engine->write_line(line);
+            engine->write_line("go depth 5");
+            auto lines = engine->read_until_prefix("bestmove", ANSWER_TIMEOUT_MS);
+            ASSERT_TRUE(lines.has_value()) << line;
+            std::string why;
+            ASSERT_TRUE(is_lawful_bestmove(meant, engine->last_line(), why)) << why;
+            const int distance = mate_distance(solved_value(position));
+            // A single legal reply is played without a search, and so without a score.
+            const std::string score = last_score_line(*lines);
+            if (meant.legal_moves().size() > 1 || !score.empty()) {
+                EXPECT_NE(score.find(" score mate " + std::to_string(distance) + " "), std::string::npos)
+                    << line << "\n" << score;
+                EXPECT_TRUE(std::regex_search(score, std::regex(" tbhits [1-9]"))) << score;
+            }
+            // The move keeps the distance: the winner's shortens it by one,
+            // the loser's keeps the longest defence.
+            const std::string move = parse_bestmove(engine->last_line())->move;
+            position = after_move(position, move);
+            const int next = mate_distance(solved_value(position));
+            EXPECT_EQ(next, distance > 0 ? -(distance - 1) : -distance) << line << " " << move;
+            moves += " " + move;
+            ASSERT_LT(plies, 100) << start;
+        }
+        StockfishReferee mated = position_of("position fen " + start + " moves" + moves);
+        EXPECT_TRUE(mated.in_check()) << start << moves;
+        EXPECT_EQ(plies, first_distance > 0 ? 2 * first_distance - 1 : -2 * first_distance) << start << moves;
+    }
+}
+
+TEST_F(ClassicUciTablebases, NalimovOptionsLoadTheDirectoryAndSizeTheCache) {
+    write_tables();
+    auto engine = start_uci();
+    const std::string using_pattern = "Using 3-men EGTB and [0-9]+KBs for indices and decompression tables";
+    engine->write_line("setoption name NalimovPath value Tables");
+    engine->write_line("isready");
+    auto lines = engine->read_until("readyok");
+    ASSERT_TRUE(lines.has_value());
+    ASSERT_EQ(lines->size(), 3u);
+    EXPECT_EQ((*lines)[0], "Checking for endgame tablebases in tables");
+    EXPECT_TRUE(std::regex_match((*lines)[1], std::regex(using_pattern))) << (*lines)[1];
+    EXPECT_EQ((*lines)[2], "Allocated 2097152 bytes for EGTB cache");
+
+    struct Case {
+        std::string line;
+        std::vector<std::string> replies;
+    } cases[] = {
+        {"setoption name NalimovCache value 3", {"Allocated 3145728 bytes for EGTB cache"}},
+        {"setoption name NalimovCache value 0", {"Allocated 2097152 bytes for EGTB cache"}},
+        {"setoption name NalimovCache value 100", {"Allocated 67108864 bytes for EGTB cache"}},
+        {"setoption name NalimovCache value -1", {"Allocated 1048576 bytes for EGTB cache"}},
+        {"setoption name NalimovCache", {}},
+        // The same directory is not loaded again.
+        {"setoption name NalimovPath value Tables", {}},
+        {"setoption name NalimovPath value " + std::string(256, 't'),
+         {"info string Error (NalimovPath longer than 255 characters refused)"}},
+        // The file system tells capitals apart: this spelling names no directory.
+        {"setoption name NalimovPath value tables",
+         {"Checking for endgame tablebases in tables",
+          "Using 0-men EGTB and 0KBs for indices and decompression tables"}},
+        {"setoption name NalimovCache value 5", {}},
+    };
+    for (const Case &c : cases) {
+        engine->write_line(c.line);
+        EXPECT_EQ(lines_until_ready(*engine), c.replies) << c.line;
+    }
+    engine->write_line("quit");
+    EXPECT_EQ(engine->wait_exit(), 0);
+}
