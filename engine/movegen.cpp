@@ -1,7 +1,7 @@
 // Move generation in its fixed order: captures with promotions, quiet moves
 // with castling, and check evasions, plus the quick tests of single moves.
 #include "board.h"
-#include "configuration.h"
+#include "settings.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "notation.h"
 
-#include "application.h"
-#include "configuration.h"
+#include "engine_io.h"
+#include "settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -42,11 +43,7 @@ void generate_for_reading(Board &board, Move *list) {
 }
 
 void report_fen_error(const char *message) {
-    std::string line = std::string("FEN error: ") + message + "\n";
-    if (application)
-        application->write_output(line);
-    else
-        std::fwrite(line.data(), 1, line.size(), stdout);
+    write_output(std::string("FEN error: ") + message + "\n");
 }
 
 }  // namespace
@@ -387,4 +384,25 @@ std::string Board::to_fen() const {
     fen += " " + std::to_string(fifty_counter);
     fen += " " + std::to_string(((side_to_move == SIDE_WHITE ? 1 : 0) + ply + 1) / 2);
     return fen;
+}
+
+bool fen_was_accepted(const Board &board, const char *text) {
+    // The reader places men as below and changes nothing on the board unless
+    // the text fails, when it falls back to the start position instead; the
+    // start position itself never fails. So the text was taken exactly when
+    // the board shows its placement.
+    int placed[BOARD_SQUARES] = {};
+    static const char LETTERS[] = "PpNnKkRrQqBb";
+    const char *p = text;
+    while (*p == ' ') ++p;
+    int counter = 0;
+    for (; *p && *p != ' ' && *p != '\n' && *p != '\r'; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            counter += *p - '0';
+        } else if (const char *letter = std::strchr(LETTERS, *p)) {
+            if (counter >= BOARD_SQUARES) continue;
+            placed[counter++] = int(letter - LETTERS) + WHITE_PAWN;
+        }
+    }
+    return std::equal(placed, placed + BOARD_SQUARES, board.squares);
 }

@@ -1,20 +1,22 @@
 #include "search.h"
 
-#include "application.h"
-#include "configuration.h"
 #include "egtb_prober.h"
+#include "engine_io.h"
 #include "evaluation.h"
 #include "hash_tables.h"
 #include "notation.h"
 #include "opening_book.h"
 #include "platform.h"
 #include "search_stats.h"
+#include "settings.h"
 #include "time_control.h"
 
 #include <cstdlib>
 #include <cstring>
 
 Search searcher;
+
+uint32_t ticks_now() { return uint32_t(tick_count_ms() / 10); }
 
 namespace {
 
@@ -48,14 +50,7 @@ constexpr uint32_t RESIGN_MIN_OPPONENT_CLOCK = 20000;
 constexpr uint32_t UCI_PROGRESS_DELAY = 500;
 constexpr uint32_t UCI_ANALYSIS_PROGRESS_DELAY = 100;
 constexpr int STATUS_LINE_MIN_ITERATION = 7;
-constexpr int OUTPUT_MIN_ITERATION = 3;
 constexpr uint64_t UCI_NODES_LINE_MASK = (1u << 20) - 1;
-
-uint32_t ticks_now() { return uint32_t(tick_count_ms() / 10); }
-
-int32_t protocol() { return application ? application->current_protocol : PROTOCOL_EXTRA; }
-bool under_uci() { return protocol() == PROTOCOL_UCI; }
-bool under_winboard() { return protocol() == PROTOCOL_WINBOARD; }
 
 int men_on_board(const Board &b) {
     return b.pawn_count[0] + b.pawn_count[1] + b.piece_count[0] + b.piece_count[1];
@@ -116,6 +111,9 @@ Search::Search()
       extension_allowed(0),
       failed_low(0),
       follow_pv(0),
+      output(SearchOutput::CONSOLE),
+      root_draw_test(0),
+      moves_to_go_from_game(0),
       perft_counts{},
       perft_limit(0) {}
 
@@ -160,7 +158,8 @@ Move Search::think(Board &position) {
         b.game_ply < BOOK_GAME_PLY_LIMIT) {
         const Move move = book.choose_move(b);
         if (move != NO_MOVE) {
-            if (under_winboard()) application->print_and_log("0 1 0 0 %s (Book move)\n", move_to_san(b, move).c_str());
+            if (output == SearchOutput::WINBOARD)
+                print_and_log("0 1 0 0 %s (Book move)\n", move_to_san(b, move).c_str());
             book_move_announced = 1;
             last_score = 0;
             ponder_move = NO_MOVE;
@@ -169,8 +168,8 @@ Move Search::think(Board &position) {
     }
 
     // Pondering searches the position after the expected reply.
-    if (search_mode == SEARCH_PONDERING && !under_uci() && b.is_legal_move(ponder_move)) {
-        application->print_and_log("Hint: %s\n", move_to_san(b, ponder_move).c_str());
+    if (search_mode == SEARCH_PONDERING && !uci_output() && b.is_legal_move(ponder_move)) {
+        print_and_log("Hint: %s\n", move_to_san(b, ponder_move).c_str());
         b.make_move(ponder_move);
     }
 
@@ -196,13 +195,13 @@ Move Search::think(Board &position) {
 
     // Time for this move.
     if (search_mode != SEARCH_ANALYSING && max_depth == MAX_ITERATIONS) {
-        if (under_winboard() && time_control.moves_per_control)
+        if (moves_to_go_from_game && time_control.moves_per_control)
             time_control.set_moves_to_go(uint32_t(b.ply));
         else
             time_control.moves_to_go = 0;
         time_control.allotted = time_control.allot_time();
         if (search_mode != SEARCH_PONDERING)
-            application->print_and_log("## (Think) Left time: %d Thinking time: %d\n", int(time_control.own_clock),
+            print_and_log("## (Think) Left time: %d Thinking time: %d\n", int(time_control.own_clock),
                                        int(time_control.allotted));
     } else {
         time_control.allotted = 0;
@@ -269,13 +268,7 @@ Move Search::think(Board &position) {
             const double branching = iteration_nodes[iteration - 1]
                                          ? double(iteration_nodes[iteration]) / double(iteration_nodes[iteration - 1])
                                          : 0.0;
-            if (!abort_search) {
-                if (under_uci()) {
-                    if (iteration >= OUTPUT_MIN_ITERATION) send_uci_info(last_score, UCI_INFO_PV, BOUND_REPORT_NONE);
-                } else if (post && iteration >= OUTPUT_MIN_ITERATION) {
-                    send_winboard_thinking(last_score, true, BOUND_REPORT_NONE, false, false, branching);
-                }
-            }
+            if (!abort_search) send_search_output(last_score, UCI_INFO_PV, BOUND_REPORT_NONE, branching);
         }
 
         const bool mate_found = last_score > MATE_FOUND_SCORE && SEARCH_MATE_VALUE - last_score < iteration;
@@ -295,7 +288,7 @@ Move Search::think(Board &position) {
         if (b.make_move(answer)) {
             ponder_move = main_hash.best_move(b);
             if (ponder_move != NO_MOVE)
-                application->log_print("Ponder move: %s - Current score: %d\n", move_to_text(ponder_move).c_str(),
+                log_print("Ponder move: %s - Current score: %d\n", move_to_text(ponder_move).c_str(),
                                        last_score);
             b.unmake_move();
         }
@@ -306,17 +299,11 @@ Move Search::think(Board &position) {
         game_result = b.side_to_move == SIDE_WHITE ? RESULT_WHITE_MATES : RESULT_BLACK_MATES;
     }
 
-    if (!under_uci()) search_stats.print(b, STATS_LOG);
+    if (!uci_output()) search_stats.print(b, STATS_LOG);
     return answer;
 }
 
-void Search::report_bound(int score, int bound) {
-    if (iteration < OUTPUT_MIN_ITERATION) return;
-    if (under_uci())
-        send_uci_info(score, UCI_INFO_PV, bound);
-    else if (post)
-        send_winboard_thinking(score, false, bound, false, false, 0.0);
-}
+void Search::report_bound(int score, int bound) { send_search_output(score, UCI_INFO_PV, bound, 0.0); }
 
 int Search::search_root(int alpha, int beta, int depth, int ply) {
     Board &b = *board;
@@ -326,7 +313,7 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
     int moves_searched = 0;
     best_root_move = NO_MOVE;
 
-    if (under_winboard()) {
+    if (root_draw_test) {
         int in_search = 0, in_game = 0;
         b.repetition_count(0, in_search, in_game);
         const bool repeated = in_game >= 3;
@@ -354,7 +341,7 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
 
     int index = 0;
     for (Move move; (move = pick_next_move(index, root_moves, scores, root_move_count)) != NO_MOVE;) {
-        current_move_text = under_winboard() ? move_to_san(b, move) : move_to_text(move);
+        current_move_text = output == SearchOutput::WINBOARD ? move_to_san(b, move) : move_to_text(move);
         if (!b.make_move(move)) continue;
         if (!root_in_check && b.opponent_in_check()) {
             b.unmake_move();
@@ -371,7 +358,7 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
 
         --root_moves_left;
         if (iteration >= OUTPUT_MIN_ITERATION) {
-            if (under_uci()) {
+            if (uci_output()) {
                 const uint32_t delay =
                     search_mode == SEARCH_ANALYSING ? UCI_ANALYSIS_PROGRESS_DELAY : UCI_PROGRESS_DELAY;
                 if (elapsed() >= delay)
@@ -421,7 +408,7 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
             b.update_pv(ply, move);
             if (score >= beta) return score;
             if (iteration >= OUTPUT_MIN_ITERATION) {
-                if (under_uci())
+                if (uci_output())
                     send_uci_info(score, UCI_INFO_PV, BOUND_REPORT_NONE);
                 else if (post)
                     send_winboard_thinking(score, false, BOUND_REPORT_NONE, false, false, 0.0);
@@ -439,7 +426,7 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
     }
     // Draws by rule end the game only where the engine announces results:
     // under UCI the GUI ends games, and a legal move is owed while one exists.
-    if (search_mode != SEARCH_PONDERING && !under_uci()) {
+    if (search_mode != SEARCH_PONDERING && !uci_output()) {
         const bool fifty = b.fifty_counter > FIFTY_MOVE_LIMIT;
         const bool insufficient = !fifty && b.insufficient_material();
         if (fifty || insufficient) {
@@ -480,7 +467,7 @@ int Search::alpha_beta(int alpha, int beta, int depth, int ply, bool allow_null,
     }
 
     // 4. A periodic nodes line while analysing under UCI.
-    if (under_uci() && iteration >= OUTPUT_MIN_ITERATION && search_mode == SEARCH_ANALYSING &&
+    if (uci_output() && iteration >= OUTPUT_MIN_ITERATION && search_mode == SEARCH_ANALYSING &&
         (search_stats.nodes & UCI_NODES_LINE_MASK) == 0)
         send_uci_info(0, UCI_INFO_NODES, BOUND_REPORT_NONE);
 
@@ -726,7 +713,7 @@ bool Search::check_time() {
     last_poll_ms = tick_count_ms();
     search_stats.next_poll =
         search_stats.nodes + (search_mode == SEARCH_PONDERING ? PONDER_POLL_INTERVAL_NODES : POLL_INTERVAL_NODES);
-    if (application && application->poll_input() && abort_search) return true;
+    if (poll_input() && abort_search) return true;
 
     // The clock ends any iteration, the first ones included: they can take
     // long in a position crowded with pieces.
@@ -735,15 +722,15 @@ bool Search::check_time() {
     if (used < time_control.allotted) return false;
 
     if (extension_allowed && failed_low) {
-        application->log_print("Intento extender el tiempo de b\372squeda\n");
-        application->log_print("Tiempo usado: %ld\n", long(used));
-        application->log_print("Tiempo disponible: %lu\n", (unsigned long)(time_control.own_clock - used));
+        log_print("Intento extender el tiempo de b\372squeda\n");
+        log_print("Tiempo usado: %ld\n", long(used));
+        log_print("Tiempo disponible: %lu\n", (unsigned long)(time_control.own_clock - used));
         if (time_control.try_extend()) {
             extension_allowed = 0;
-            application->log_print("Nuevo tiempo de b\372squeda: %lu\n", (unsigned long)time_control.allotted);
+            log_print("Nuevo tiempo de b\372squeda: %lu\n", (unsigned long)time_control.allotted);
             return false;
         }
-        application->log_print("Tiempo de b\372squeda no extendido. B\372squeda terminada\n");
+        log_print("Tiempo de b\372squeda no extendido. B\372squeda terminada\n");
     }
     abort_search = 1;
     return true;

@@ -67,8 +67,15 @@ constexpr int UCI_INFO_CURRMOVE_DEPTH = 3;
 constexpr int BOUND_REPORT_NONE = 0;
 constexpr int BOUND_REPORT_LOWER = 1;  // failed high
 constexpr int BOUND_REPORT_UPPER = 2;  // failed low
+// Thinking and info lines start with this iteration.
+constexpr int OUTPUT_MIN_ITERATION = 3;
 
 constexpr std::size_t CURRENT_MOVE_TEXT_SIZE = 258;
+
+// The lines a think prints: WinBoard's thinking lines (the console prints
+// them too), or UCI's info lines. Under WinBoard the book move is announced
+// and the root move in progress is shown in SAN.
+enum class SearchOutput : int32_t { CONSOLE, WINBOARD, UCI };
 
 class Search {
 public:
@@ -105,6 +112,15 @@ public:
     uint8_t failed_low;
     uint8_t follow_pv;
 
+    // Set by the front end before it thinks.
+    SearchOutput output;
+    // The root ends the game on a threefold repetition or bare material
+    // before it searches (WinBoard).
+    uint8_t root_draw_test;
+    // The moves left to a conventional time control are counted from the
+    // game's plies (WinBoard); otherwise the allotment takes none.
+    uint8_t moves_to_go_from_game;
+
     // Perft and divide: leaf counts by depth (index = depth).
     uint64_t perft_counts[PERFT_COUNTERS];
     int32_t perft_limit;  // requested depth + 1
@@ -120,6 +136,9 @@ public:
     // True when the search must stop now; reads waiting input.
     bool check_time();
     bool should_resign() const;
+    // Under UCI the GUI announces results and plays the expected reply
+    // itself before a ponder search.
+    bool uci_output() const { return output == SearchOutput::UCI; }
 
     void start_stopwatch();
     uint32_t elapsed() const;
@@ -151,6 +170,9 @@ private:
 };
 
 extern Search searcher;
+
+// The tick count in centiseconds, the stopwatch's unit.
+uint32_t ticks_now();
 
 // The principal variation of board's table as text: SAN with move numbers
 // (mode 0) or coordinate text (mode 1), continued from the hash table.

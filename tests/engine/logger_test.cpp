@@ -1,8 +1,8 @@
 // Log files: numbering, exclusive creation, the header, folder creation and
 // what reaches the log from the print routines and the input echo.
 #include "application.h"
-#include "configuration.h"
 #include "logger.h"
+#include "settings.h"
 
 #include <filesystem>
 #include <fstream>
@@ -37,13 +37,14 @@ protected:
         CreateLog = 1;
         LogInSingleFile = 0;
         application = new Application();
-        application->set_output_sink([this](const char *text, std::size_t n) { output.append(text, n); });
+        set_output_sink([this](const char *text, std::size_t n) { output.append(text, n); });
     }
     void TearDown() override {
         application->logger->close();
         delete application->logger;
         delete application;
         application = nullptr;
+        set_output_sink(nullptr);
         CreateLog = 0;
         LogInSingleFile = 0;
         LogFolder = saved_folder;
@@ -52,7 +53,7 @@ protected:
     }
     // Opens and closes one log, as one run of the engine would.
     void one_run() {
-        Logger log(application);
+        Logger log;
         log.open();
         log.close();
     }
@@ -75,7 +76,7 @@ TEST_F(LoggerTest, NumberedFilesCountUpAndReuseGaps) {
 }
 
 TEST_F(LoggerTest, TwoOpenLogsNeverShareAFile) {
-    Logger first(application), second(application);
+    Logger first, second;
     first.open();
     second.open();
     ASSERT_TRUE(first.enabled && second.enabled);
@@ -88,9 +89,9 @@ TEST_F(LoggerTest, TwoOpenLogsNeverShareAFile) {
 TEST_F(LoggerTest, HeaderAndEchoedLines) {
     application->logger->open();
     ASSERT_TRUE(application->logger->enabled);
-    application->print_and_log("pong %d\n", 3);
-    application->log_print("WB Received: %s\n", "ping 3\n");
-    application->print_and_log("%s", "50% done\n");
+    print_and_log("pong %d\n", 3);
+    log_print("WB Received: %s\n", "ping 3\n");
+    print_and_log("%s", "50% done\n");
     application->logger->close();
 
     std::string text = read_file("logs/log00000.txt");

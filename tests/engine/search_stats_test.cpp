@@ -24,15 +24,11 @@ protected:
         fs::create_directories(dir);
         fs::current_path(dir);
         allocate_hash_tables();
-        CreateLog = LogInSingleFile = 1;
-        application->logger->open();
-        application->current_protocol = PROTOCOL_WINBOARD;
+        use_output(SearchOutput::WINBOARD);
         searcher.search_mode = SEARCH_THINKING;
         searcher.post = 0;
     }
     void TearDown() override {
-        application->logger->close();
-        CreateLog = LogInSingleFile = 0;
         searcher.search_mode = SEARCH_IDLE;
         searcher.max_depth = MAX_ITERATIONS;
         searcher.post = 1;
@@ -44,12 +40,9 @@ protected:
         position(fen);
         searcher.max_depth = depth;
         searcher.start_stopwatch();
+        logged.clear();
         searcher.think(game_board);
-        std::fflush(application->logger->file);
-        std::ifstream in("tolveklog.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return logged;
     }
     fs::path old, dir;
 };

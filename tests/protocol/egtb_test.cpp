@@ -1,8 +1,8 @@
 // Endgames with tablebases, as a GUI sees them: the tables of a directory
 // given by "NalimovPath" or tolvek.ini turn into exact mate scores and moves.
-#include "application.h"
 #include "board.h"
 #include "child_process.h"
+#include "engine_io.h"
 #include "evaluation.h"
 #include "solver_position.h"
 #include "table_fixture.h"
@@ -31,8 +31,7 @@ protected:
         game_board.init_zobrist_keys();
         init_tables();
         update_piece_values();
-        application = new Application();
-        application->set_output_sink([](const char *, std::size_t) {});
+        set_output_sink([](const char *, std::size_t) {});
     }
     void SetUp() override {
         work = fs::temp_directory_path() / ("tolvek-egtb-" + std::to_string(getpid()) + "-" +

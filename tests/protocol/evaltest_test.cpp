@@ -1,14 +1,13 @@
 // The console's "evaltest" command, driven through pipes: the prompt, the
 // file name as typed, each pair with its verdict, byte for byte.
 #include "../engine/fen_mirror.h"
-#include "application.h"
 #include "bitboard.h"
 #include "board.h"
 #include "child_process.h"
-#include "configuration.h"
+#include "engine_io.h"
 #include "evaluation.h"
 #include "hash_tables.h"
-#include "logger.h"
+#include "settings.h"
 
 #include <filesystem>
 #include <fstream>
@@ -44,16 +43,13 @@ protected:
             tables_built = true;
         }
         update_piece_values();
-        application = new Application();
-        application->set_output_sink([this](const char *text, std::size_t n) { printed.append(text, n); });
+        set_output_sink([this](const char *text, std::size_t n) { printed.append(text, n); });
         main_hash.allocate();
         eval_hash.allocate();
         pawn_hash.allocate();
     }
     void TearDown() override {
-        delete application->logger;
-        delete application;
-        application = nullptr;
+        set_output_sink(nullptr);
         fs::remove_all(dir);
     }
     std::unique_ptr<ChildProcess> start() {
