@@ -3,6 +3,7 @@
 #include "application.h"
 #include "logger.h"
 #include "settings.h"
+#include "scratch_directory.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,25 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Runs each test in an empty working directory with logging configured on,
 // and puts the settings back afterwards.
 class LoggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_cwd = fs::current_path();
-        dir = fs::temp_directory_path() /
-              ("tolvek-log-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
+        scratch.enter();
         saved_folder = LogFolder;
         CreateLog = 1;
         LogInSingleFile = 0;
@@ -48,8 +37,6 @@ protected:
         CreateLog = 0;
         LogInSingleFile = 0;
         LogFolder = saved_folder;
-        fs::current_path(old_cwd);
-        fs::remove_all(dir);
     }
     // Opens and closes one log, as one run of the engine would.
     void one_run() {
@@ -58,7 +45,8 @@ protected:
         log.close();
     }
 
-    fs::path old_cwd, dir;
+    ScratchDirectory scratch;
+    const fs::path &dir = scratch.path();
     std::string saved_folder, output;
 };
 
@@ -94,7 +82,7 @@ TEST_F(LoggerTest, HeaderAndEchoedLines) {
     print_and_log("%s", "50% done\n");
     application->logger->close();
 
-    std::string text = read_file("logs/log00000.txt");
+    std::string text = read_text_file("logs/log00000.txt");
     const std::string top = "+---------------------------\n+ Tolvek 4.0 LogFile\n+ Info: Release\n+ ";
     ASSERT_EQ(text.compare(0, top.size(), top), 0) << text;
     // The date line ends with asctime's own newline, so an empty line follows.
@@ -118,7 +106,7 @@ TEST_F(LoggerTest, SingleFileAppendsEveryRun) {
     LogInSingleFile = 1;
     one_run();
     one_run();
-    std::string text = read_file("tolveklog.txt");
+    std::string text = read_text_file("tolveklog.txt");
     std::size_t first = text.find("+ Tolvek 4.0 LogFile");
     ASSERT_NE(first, std::string::npos);
     EXPECT_NE(text.find("+ Tolvek 4.0 LogFile", first + 1), std::string::npos);

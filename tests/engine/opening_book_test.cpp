@@ -6,6 +6,7 @@
 #include "notation.h"
 #include "opening_book.h"
 #include "runtime_random.h"
+#include "scratch_directory.h"
 
 #include <cstdio>
 #include <ctime>
@@ -45,16 +46,8 @@ class OpeningBookTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir = fs::temp_directory_path() / ("tolvek-book-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         book_path = (dir / "book.bin").string();
         game_board.new_game();
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        EngineTest::TearDown();
     }
     // Everything logged since the last call.
     std::string take_log() {
@@ -91,7 +84,8 @@ protected:
         }
         return texts;
     }
-    fs::path dir;
+    ScratchDirectory scratch;
+    const fs::path &dir = scratch.path();
     std::string book_path;
 };
 

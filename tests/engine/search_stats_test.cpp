@@ -4,6 +4,7 @@
 #include "hash_tables.h"
 #include "search.h"
 #include "search_stats.h"
+#include "scratch_directory.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,10 +20,8 @@ class StatsTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        old = fs::current_path();
-        dir = fs::temp_directory_path() / ("tolvek-stats-" + std::to_string(getpid()));
-        fs::create_directories(dir);
-        fs::current_path(dir);
+        // No book file where the search looks for one.
+        scratch.enter();
         allocate_hash_tables();
         use_output(SearchOutput::WINBOARD);
         searcher.search_mode = SEARCH_THINKING;
@@ -32,8 +31,6 @@ protected:
         searcher.search_mode = SEARCH_IDLE;
         searcher.max_depth = MAX_ITERATIONS;
         searcher.post = 1;
-        fs::current_path(old);
-        fs::remove_all(dir);
         EngineTest::TearDown();
     }
     std::string log_after_think(const char *fen, int depth) {
@@ -44,7 +41,7 @@ protected:
         searcher.think(game_board);
         return logged;
     }
-    fs::path old, dir;
+    ScratchDirectory scratch;
 };
 
 }  // namespace
