@@ -164,6 +164,52 @@ public:
 private:
     uint64_t last_poll_ms = 0;  // when check_time last polled the input
 
+    // The steps of think
+    // True, with the move, when the book answers (never while analysing or
+    // pondering, nor late in the game).
+    bool answer_from_book(Board &b, Move &move);
+    // Fills root_moves and legal_root_moves; last_legal is the index of the
+    // last legal move.
+    int generate_root_moves(Board &b, int &last_legal);
+    // The allotted time: none while analysing or with a depth limit.
+    void allot_time(const Board &b);
+    void clear_search_tables(Board &b);
+    // The iterations up to max_depth; returns the answer.
+    Move iterate();
+    // One iteration with its aspiration window and the re-searches a score
+    // outside it asks for; a move that fails high becomes the answer at once.
+    int search_iteration(int depth, Move &answer);
+    // A mate within reach, a stop or the clock ends the iterations.
+    bool iterations_done() const;
+    // The expected reply to the answer, taken from the hash table.
+    void choose_ponder_move(Board &b, Move answer);
+
+    // The steps of search_root
+    // A threefold repetition or bare material at the root: sets the result
+    // (unless pondering) and empties the line.
+    bool root_is_drawn(Board &b, int ply);
+    // The current-move lines while the root moves are searched.
+    void report_root_progress(bool first_move);
+    // The score of the root move just made: the full window for the first
+    // move and in iteration 1, a zero window with a re-search otherwise.
+    int search_root_move(int alpha, int beta, int new_depth, int ply, bool first_move);
+    // The fifty-move rule or bare material after the search sets the result.
+    bool root_ends_by_rule(Board &b, int ply);
+
+    // The steps of alpha_beta
+    // The tables' score of the position, probed near the root or right
+    // after a capture or promotion; false when none answers.
+    bool tablebase_score(Board &b, int ply, int &score);
+    // The search below the null move just made, which it takes back: true,
+    // with the node's score, when the node ends here (a cut-off or a stop).
+    bool null_move_cuts(int beta, int depth, int ply, bool &mate_threat, int &score);
+    // A shallower search of a node without a hash move, which leaves its
+    // best line for the move ordering; false when the search was stopped.
+    bool internal_deepening(int alpha, int beta, int depth, int ply);
+    // The score of the move just made: the full window for the first move,
+    // a zero window with a re-search for the others.
+    int search_child(int alpha, int beta, int d, int ply, bool first_move, bool futile, bool child_extended);
+
     void print_perft_table(const char *kind, int depth, uint32_t start_ticks);
     void report_bound(int score, int bound);
     bool repetition_score_applies(int ply) const;
