@@ -49,6 +49,8 @@ public:
 
 class Application {
 public:
+    // Installs the core's log, exit and input-poll hooks; the destructor
+    // takes them away again.
     Application();
     ~Application();
 

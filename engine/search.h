@@ -70,8 +70,6 @@ constexpr int BOUND_REPORT_UPPER = 2;  // failed low
 // Thinking and info lines start with this iteration.
 constexpr int OUTPUT_MIN_ITERATION = 3;
 
-constexpr std::size_t CURRENT_MOVE_TEXT_SIZE = 258;
-
 // The lines a think prints: WinBoard's thinking lines (the console prints
 // them too), or UCI's info lines. Under WinBoard the book move is announced
 // and the root move in progress is shown in SAN.
