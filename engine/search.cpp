@@ -555,46 +555,6 @@ bool Search::tablebase_score(Board &b, int ply, int &score) {
     return true;
 }
 
-bool Search::null_move_cuts(int beta, int depth, int ply, bool &mate_threat, int &score) {
-    Board &b = *board;
-    const int side = b.side_to_move ^ 1;  // the null move has passed the turn
-    const bool big = depth > NULL_MOVE_MAX_REDUCTION_DEPTH && units_of(b, side) > NULL_MOVE_MAX_REDUCTION_UNITS;
-    const int reduction = big ? NullMoveMax : NullMoveMin;
-    ++(big ? search_stats.null_tries_max : search_stats.null_tries_min);
-    const int d = depth - reduction - ONE_PLY;
-    score = d >= ONE_PLY ? -alpha_beta(-beta, -beta + 1, d, ply + 1, false, false)
-                         : -quiescence(-beta, -beta + 1, ply + 1, true);
-    b.unmake_null_move();
-    if (abort_search) {
-        score = 0;
-        return true;
-    }
-    if (score >= beta) {
-        ++(big ? search_stats.null_cuts_max : search_stats.null_cuts_min);
-        main_hash.store(b.position_key, ply, score, BOUND_LOWER, NO_MOVE, false, depth);
-        return true;
-    }
-    if (score < -SEARCH_MATE_BOUND) mate_threat = true;
-    return false;
-}
-
-int Search::search_child(int alpha, int beta, int d, int ply, bool first_move, bool futile, bool child_extended) {
-    if (first_move) {
-        ++search_stats.first_move_searches;
-        return d >= ONE_PLY ? -alpha_beta(-beta, -alpha, d, ply + 1, true, child_extended)
-                            : -quiescence(-beta, -alpha, ply + 1, true);
-    }
-    ++search_stats.zero_window_searches;
-    int score = (d >= ONE_PLY && !futile) ? -alpha_beta(-alpha - 1, -alpha, d, ply + 1, true, child_extended)
-                                          : -quiescence(-alpha - 1, -alpha, ply + 1, true);
-    if (score > alpha && score < beta && !abort_search) {
-        ++search_stats.full_window_re_searches;
-        score = d >= ONE_PLY ? -alpha_beta(-beta, -alpha, d, ply + 1, true, child_extended)
-                             : -quiescence(-beta, -alpha, ply + 1, true);
-    }
-    return score;
-}
-
 bool Search::internal_deepening(int alpha, int beta, int depth, int ply) {
     ++search_stats.iid_searches;
     const int d = depth - IID_REDUCTION;
@@ -660,8 +620,20 @@ int Search::alpha_beta(int alpha, int beta, int depth, int ply, bool allow_null,
     const int side = b.side_to_move;
     if (NullMove && allow_null && !in_check && !mate_threat &&
         (units_of(b, side) > NULL_MOVE_MIN_UNITS || depth < NULL_MOVE_ANY_MATERIAL_DEPTH) && b.make_null_move()) {
-        int score;
-        if (null_move_cuts(beta, depth, ply, mate_threat, score)) return score;
+        const bool big = depth > NULL_MOVE_MAX_REDUCTION_DEPTH && units_of(b, side) > NULL_MOVE_MAX_REDUCTION_UNITS;
+        const int reduction = big ? NullMoveMax : NullMoveMin;
+        ++(big ? search_stats.null_tries_max : search_stats.null_tries_min);
+        const int d = depth - reduction - ONE_PLY;
+        const int score = d >= ONE_PLY ? -alpha_beta(-beta, -beta + 1, d, ply + 1, false, false)
+                                       : -quiescence(-beta, -beta + 1, ply + 1, true);
+        b.unmake_null_move();
+        if (abort_search) return 0;
+        if (score >= beta) {
+            ++(big ? search_stats.null_cuts_max : search_stats.null_cuts_min);
+            main_hash.store(b.position_key, ply, score, BOUND_LOWER, NO_MOVE, false, depth);
+            return score;
+        }
+        if (score < -SEARCH_MATE_BOUND) mate_threat = true;
     }
 
     // 10. Internal iterative deepening for a node without a hash move.
@@ -711,9 +683,25 @@ int Search::alpha_beta(int alpha, int beta, int depth, int ply, bool allow_null,
             ply > FUTILITY_MIN_PLY && !in_check)
             futile = futility_prunes(b, alpha, depth, extension);
 
-        // 12c. The principal variation search below the move.
-        const int score = search_child(alpha, beta, depth + extension - ONE_PLY, ply, moves_searched == 0, futile,
-                                       child_extended);
+        // 12c. The principal variation search below the move. It stays in
+        //      line, like the null move: as helpers they cost a call at
+        //      nearly every node.
+        const int d = depth + extension - ONE_PLY;
+        int score;
+        if (moves_searched == 0) {
+            ++search_stats.first_move_searches;
+            score = d >= ONE_PLY ? -alpha_beta(-beta, -alpha, d, ply + 1, true, child_extended)
+                                 : -quiescence(-beta, -alpha, ply + 1, true);
+        } else {
+            ++search_stats.zero_window_searches;
+            score = (d >= ONE_PLY && !futile) ? -alpha_beta(-alpha - 1, -alpha, d, ply + 1, true, child_extended)
+                                              : -quiescence(-alpha - 1, -alpha, ply + 1, true);
+            if (score > alpha && score < beta && !abort_search) {
+                ++search_stats.full_window_re_searches;
+                score = d >= ONE_PLY ? -alpha_beta(-beta, -alpha, d, ply + 1, true, child_extended)
+                                     : -quiescence(-beta, -alpha, ply + 1, true);
+            }
+        }
         ++moves_searched;
         b.unmake_move();
         if (abort_search) return 0;

@@ -198,15 +198,9 @@ private:
     // The tables' score of the position, probed near the root or right
     // after a capture or promotion; false when none answers.
     bool tablebase_score(Board &b, int ply, int &score);
-    // The search below the null move just made, which it takes back: true,
-    // with the node's score, when the node ends here (a cut-off or a stop).
-    bool null_move_cuts(int beta, int depth, int ply, bool &mate_threat, int &score);
     // A shallower search of a node without a hash move, which leaves its
     // best line for the move ordering; false when the search was stopped.
     bool internal_deepening(int alpha, int beta, int depth, int ply);
-    // The score of the move just made: the full window for the first move,
-    // a zero window with a re-search for the others.
-    int search_child(int alpha, int beta, int d, int ply, bool first_move, bool futile, bool child_extended);
 
     void print_perft_table(const char *kind, int depth, uint32_t start_ticks);
     void report_bound(int score, int bound);
