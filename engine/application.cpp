@@ -18,28 +18,6 @@ const char *const build_kind = "Release";
 
 Application *application = nullptr;
 
-namespace {
-
-std::string format_text(const char *format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    char small[512];
-    int n = std::vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    if (n < 0) return std::string();
-    if (std::size_t(n) < sizeof small) return std::string(small, std::size_t(n));
-    std::string text(std::size_t(n) + 1, '\0');
-    std::vsnprintf(&text[0], text.size(), format, args);
-    text.resize(std::size_t(n));
-    return text;
-}
-
-void write_standard_output(const char *text, std::size_t length) {
-    std::fwrite(text, 1, length, stdout);
-    std::fflush(stdout);
-}
-
-}  // namespace
 
 void unbuffer_standard_streams() {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -48,38 +26,19 @@ void unbuffer_standard_streams() {
 }
 
 Application::Application()
-    : current_protocol(PROTOCOL_NONE),
-      requested_protocol(PROTOCOL_NONE),
-      logger(new Logger(this)),
-      handler(nullptr),
-      output_sink(write_standard_output) {
+    : current_protocol(PROTOCOL_NONE), requested_protocol(PROTOCOL_NONE), logger(new Logger()), handler(nullptr) {
     unbuffer_standard_streams();
+    set_log_sink([this](const char *text, std::size_t length) {
+        if (logger && logger->enabled) logger->write(text, length);
+    });
+    set_exit_hook(close_application);
+    set_input_poll([] { return application && application->poll_input(); });
 }
 
-Application::~Application() = default;
-
-void Application::set_output_sink(OutputSink sink) { output_sink = std::move(sink); }
-
-void Application::emit(const std::string &text) {
-    output_sink(text.data(), text.size());
-    if (logger) logger->write(text.data(), text.size());
-}
-
-void Application::print_and_log(const char *format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string text = format_text(format, args);
-    va_end(args);
-    emit(text);
-}
-
-void Application::log_print(const char *format, ...) {
-    if (!logger || !logger->enabled) return;
-    va_list args;
-    va_start(args, format);
-    std::string text = "## " + format_text(format, args);
-    va_end(args);
-    logger->write(text.data(), text.size());
+Application::~Application() {
+    set_log_sink(nullptr);
+    set_exit_hook(nullptr);
+    set_input_poll(nullptr);
 }
 
 InputLine Application::read_input(std::string &line, std::size_t max_length) {
@@ -189,7 +148,7 @@ void run_protocol_loop(Application *app) {
         case PROTOCOL_UCI: app->handler = new UciProtocol(app); break;
         case PROTOCOL_WINBOARD: app->handler = new WinboardProtocol(app); break;
         default:
-            app->print_and_log("Error: unknown protocol\n");
+            print_and_log("Error: unknown protocol\n");
             exit_program(1);
         }
         app->current_protocol = app->requested_protocol;
@@ -197,7 +156,7 @@ void run_protocol_loop(Application *app) {
     }
 }
 
-void exit_program(int code) {
+void close_application() {
     if (application) {
         delete application->handler;
         application->handler = nullptr;
@@ -209,5 +168,4 @@ void exit_program(int code) {
         delete application;
         application = nullptr;
     }
-    std::exit(code);
 }

@@ -1,14 +1,14 @@
 // The application shell: the one Application object, the abstract protocol
-// front end, the loop that switches between front ends, the two print
-// routines every reply goes through, line input and the one exit routine.
+// front end, the loop that switches between front ends, and line input. It
+// installs the core's output, log, exit and input-poll hooks (engine_io.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <string>
 
+#include "engine_io.h"
 #include "platform.h"
 
 class Logger;
@@ -47,11 +47,10 @@ public:
     uint8_t leave_loop;
 };
 
-// Receives everything printed for the user or GUI.
-using OutputSink = std::function<void(const char *text, std::size_t length)>;
-
 class Application {
 public:
+    // Installs the core's log, exit and input-poll hooks; the destructor
+    // takes them away again.
     Application();
     ~Application();
 
@@ -59,18 +58,6 @@ public:
     int32_t requested_protocol;
     Logger *logger;
     ProtocolHandler *handler;
-
-    // Output
-
-    // printf-style text to standard output, flushed at once, and copied into
-    // the log when it is on.
-    void print_and_log(const char *format, ...) __attribute__((format(printf, 2, 3)));
-    // printf-style diagnostic for the log alone, prefixed "## ".
-    void log_print(const char *format, ...) __attribute__((format(printf, 2, 3)));
-    // Text for standard output alone, never copied into the log.
-    void write_output(const std::string &text) { output_sink(text.data(), text.size()); }
-    // Replaces where printed text goes (standard output by default).
-    void set_output_sink(OutputSink sink);
 
     // Input
 
@@ -105,13 +92,11 @@ public:
     static void free_words(char **words);
 
 private:
-    void emit(const std::string &text);
     // A line from standard input, an overlong one refused as empty.
     void read_new_line(std::string &line);
     // Hands line to the current front end.
     void dispatch(const std::string &line);
 
-    OutputSink output_sink;
     std::deque<std::string> kept_lines;
     // Kept lines the running search has seen, from the first: the next one
     // it is handed is the one after them.
@@ -127,5 +112,5 @@ void unbuffer_standard_streams();
 // Runs the current front end and switches to the one it asks for; never returns.
 [[noreturn]] void run_protocol_loop(Application *app);
 
-// Closes the front end and the log and ends the process.
-[[noreturn]] void exit_program(int code);
+// The exit hook: closes the front end and the log and deletes the application.
+void close_application();

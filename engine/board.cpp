@@ -4,11 +4,9 @@
 #include <cassert>
 #include <string>
 
-#include "application.h"
-#include "configuration.h"
+#include "engine_io.h"
 #include "evaluation.h"
-#include "search.h"
-#include "time_control.h"
+#include "settings.h"
 
 Board game_board;
 
@@ -131,8 +129,6 @@ void Board::new_game() {
     castling = Variant == VARIANT_NOCASTLE ? 0 : CASTLING_ALL;
     position_key = compute_key();
     pawn_key = compute_pawn_key();
-    searcher.game_result = RESULT_NONE;
-    time_control.reset();
     game_ply = 0;
 }
 
@@ -182,5 +178,5 @@ void Board::print() {
     out += "     ";
     append_file_cells(out, *this, COLOUR_WHITE);
     out += "\n\n";
-    application->print_and_log("%s", out.c_str());
+    print_and_log("%s", out.c_str());
 }

@@ -206,8 +206,8 @@ public:
     // are left alone.
     void compute_bitboards();
     // The start position with all rights (none when the variant has no
-    // castling), an empty history, fresh keys, no game result and a reset
-    // clock.
+    // castling), an empty history and fresh keys. The board alone: the front
+    // ends reset the game result and the clock themselves.
     void new_game();
     // Debugging aid: swaps the colours and reflects the men top to bottom;
     // derived fields are not updated.

@@ -1,7 +1,7 @@
 #include "egtb_prober.h"
 
-#include "application.h"
 #include "board.h"
+#include "engine_io.h"
 
 #include <tablebases/tablebase.h>
 
@@ -37,7 +37,7 @@ void collect_squares(const Board &b, int side, TablebasePieceList &list, int32_t
 }
 
 void fail_cache() {
-    application->log_print("I couldn't allocate EGTB cache\n");
+    log_print("I couldn't allocate EGTB cache\n");
     exit_program(1);
 }
 
@@ -45,28 +45,28 @@ void fail_cache() {
 
 EgtbProber::~EgtbProber() = default;  // the library may still hold the cache
 
-void EgtbProber::init(const std::string &dirs, uint32_t bytes) {
+void EgtbProber::init(const std::string &dirs, uint32_t bytes, bool log_cache_size) {
     if (!directories.empty() && directories == dirs) return;
     directories = dirs;
-    application->log_print("Checking for endgame tablebases in %s\n", directories.c_str());
+    log_print("Checking for endgame tablebases in %s\n", directories.c_str());
     max_men = initialize_tablebases(directories.c_str());
     if (max_men) {
-        application->log_print("Using %d-men Endgame Tablebases\n", max_men);
-        allocate_cache(bytes);
+        log_print("Using %d-men Endgame Tablebases\n", max_men);
+        allocate_cache(bytes, log_cache_size);
     } else {
-        application->log_print("The Endgames Tablebases were don't found\n");
+        log_print("The Endgames Tablebases were don't found\n");
     }
 }
 
-void EgtbProber::allocate_cache(uint32_t bytes) {
+void EgtbProber::allocate_cache(uint32_t bytes, bool log_cache_size) {
     if (max_men == 0) return;
     cache_bytes = bytes;
     void *memory = std::realloc(cache, bytes ? bytes : 1);
     if (!memory) fail_cache();
     cache = memory;
     if (set_tablebase_cache(cache, bytes) == 0 && bytes != 0) fail_cache();
-    if (application->current_protocol != PROTOCOL_UCI)
-        application->log_print("Allocated %u bytes for EGTB cache\n", cache_bytes);
+    if (log_cache_size)
+        log_print("Allocated %u bytes for EGTB cache\n", cache_bytes);
 }
 
 bool EgtbProber::probe(Board &board, int ply, int &score) {

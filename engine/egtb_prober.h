@@ -13,10 +13,11 @@ public:
     ~EgtbProber();
     // Loads the tables of a directory list (unless the same non-empty list is
     // loaded already) and gives the library its cache.
-    void init(const std::string &directories, uint32_t cache_bytes);
+    void init(const std::string &directories, uint32_t cache_bytes, bool log_cache_size = true);
     // Gives the library a cache of this size; ends the program when the
-    // memory cannot be had. Nothing happens while no table is loaded.
-    void allocate_cache(uint32_t cache_bytes);
+    // memory cannot be had. Nothing happens while no table is loaded. The
+    // size goes into the log when asked: UCI front ends keep it out.
+    void allocate_cache(uint32_t cache_bytes, bool log_cache_size = true);
     // The stored value of the position as a search score for the side to
     // move, counted from ply; false when no table answers.
     bool probe(Board &board, int ply, int &score);

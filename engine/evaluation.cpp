@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "board.h"
-#include "configuration.h"
 #include "hash_tables.h"
 #include "search_stats.h"
+#include "settings.h"
 
 int32_t piece_value[13];
 int32_t max_positional_deviation;

@@ -1,10 +1,13 @@
 #include "extra_protocol.h"
 
 #include "board.h"
-#include "configuration.h"
 #include "egtb_prober.h"
 #include "hash_tables.h"
 #include "platform.h"
+#include "search.h"
+#include "settings.h"
+#include "test_tools.h"
+#include "time_control.h"
 
 #include <cstring>
 #include <string>
@@ -13,23 +16,31 @@ void prepare_search_resources() {
     main_hash.allocate();
     eval_hash.allocate();
     pawn_hash.allocate();
-    egtb_prober.init(EGTBDir, uint32_t(EGTBCacheMB));
+    // A front end is made before it becomes the current one: the UCI front
+    // end that switches to WinBoard keeps the cache size out of the log.
+    egtb_prober.init(EGTBDir, uint32_t(EGTBCacheMB), application->current_protocol != PROTOCOL_UCI);
 }
 
-void log_input_kind(Application *app) {
+void start_new_game() {
+    game_board.new_game();
+    searcher.game_result = RESULT_NONE;
+    time_control.reset();
+}
+
+void log_input_kind() {
     // The log has always spelled it this way.
-    app->log_print(input_is_pipe() ? "Conected with pipe\n" : "Console Mode\n");
+    log_print(input_is_pipe() ? "Conected with pipe\n" : "Console Mode\n");
 }
 
 ExtraProtocol::ExtraProtocol(Application *app) : ProtocolHandler(app) {
     prepare_search_resources();
     unbuffer_standard_streams();
-    owner->log_print("Extra support started\n");
-    log_input_kind(owner);
+    log_print("Extra support started\n");
+    log_input_kind();
 }
 
 ExtraProtocol::~ExtraProtocol() {
-    if (owner) owner->log_print("Extra support closed\n");
+    if (owner) log_print("Extra support closed\n");
 }
 
 void ExtraProtocol::run() {
@@ -42,7 +53,7 @@ void ExtraProtocol::run() {
 
 void ExtraProtocol::command(const char *line) {
     char **words = Application::split_words(line);
-    owner->log_print("Extra Received: %s\n", line);
+    log_print("Extra Received: %s\n", line);
     const char *first = words ? words[0] : nullptr;
     if (first) {
         if (std::strcmp(first, "quit") == 0) {
@@ -56,8 +67,13 @@ void ExtraProtocol::command(const char *line) {
             leave_loop = 1;
         } else if (std::strcmp(first, "evaltest") == 0) {
             run_evaltest();
-            game_board.new_game();
+            start_new_game();
         }
     }
     Application::free_words(words);
+}
+
+void ExtraProtocol::run_evaltest() {
+    print_and_log("EPD Filename: ");
+    run_evaltest_file(read_prompt_line(MAX_FILE_NAME_LENGTH));
 }

@@ -20,5 +20,9 @@ public:
 // every front end does when it is created.
 void prepare_search_resources();
 
+// A new game as every front end starts it: the start position on
+// game_board, no game result and the default clock.
+void start_new_game();
+
 // Writes into the log whether standard input is a console or a pipe.
-void log_input_kind(Application *app);
+void log_input_kind();

@@ -1,8 +1,8 @@
 #include "hash_tables.h"
 
-#include "application.h"
-#include "configuration.h"
+#include "engine_io.h"
 #include "search_stats.h"
+#include "settings.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -54,12 +54,12 @@ TranspositionTable::~TranspositionTable() { std::free(entries); }
 void TranspositionTable::allocate() {
     entries = reallocate(entries, HashMB, bucket_count);
     if (!entries) {
-        application->log_print("Problem creating main hash table!\n");
+        log_print("Problem creating main hash table!\n");
         exit_program(1);
     }
     second_slot_count = 0;
     std::memset(fill_by_age, 0, sizeof fill_by_age);
-    application->log_print("Allocated %u hash entries = %u bytes\n", 2 * bucket_count,
+    log_print("Allocated %u hash entries = %u bytes\n", 2 * bucket_count,
                            bucket_count * TT_BUCKET_SIZE);
 }
 
@@ -156,10 +156,10 @@ EvalHashTable::~EvalHashTable() { std::free(entries); }
 void EvalHashTable::allocate() {
     entries = reallocate(entries, EHashMB, count);
     if (!entries) {
-        application->log_print("Problem creating evaluation hash table!\n");
+        log_print("Problem creating evaluation hash table!\n");
         exit_program(1);
     }
-    application->log_print("Allocated %u ehash entries = %u bytes\n", count, count * EVAL_ENTRY_SIZE);
+    log_print("Allocated %u ehash entries = %u bytes\n", count, count * EVAL_ENTRY_SIZE);
 }
 
 void EvalHashTable::clear() {
@@ -171,10 +171,10 @@ PawnHashTable::~PawnHashTable() { std::free(entries); }
 void PawnHashTable::allocate() {
     entries = reallocate(entries, PHashMB, count);
     if (!entries) {
-        application->log_print("Problem creating pawn hash table!\n");
+        log_print("Problem creating pawn hash table!\n");
         exit_program(1);
     }
-    application->log_print("Allocated %u phash entries = %u bytes\n", count, count * PAWN_ENTRY_SIZE);
+    log_print("Allocated %u phash entries = %u bytes\n", count, count * PAWN_ENTRY_SIZE);
 }
 
 void PawnHashTable::clear() {

@@ -1,8 +1,9 @@
 #include "logger.h"
 
 #include "application.h"
-#include "configuration.h"
+#include "engine_io.h"
 #include "platform.h"
+#include "settings.h"
 
 #include <ctime>
 
@@ -12,13 +13,13 @@ void Logger::open() {
     if (LogInSingleFile) {
         file = std::fopen(SINGLE_LOG_FILE, "a");
         if (!file) {
-            owner->print_and_log("I couldn't open file tolveklog.txt\n");
+            print_and_log("I couldn't open file tolveklog.txt\n");
             return;
         }
     } else {
         // A folder that leaves no room for the file name gets no log at all.
         if (LogFolder.size() > LOG_FOLDER_MAX) {
-            owner->print_and_log("I can't create a log file!\n");
+            print_and_log("I can't create a log file!\n");
             return;
         }
         make_log_folder(LogFolder);
@@ -36,7 +37,7 @@ void Logger::open() {
         }
         if (!file) file = std::fopen(name, "a");
         if (!file) {
-            owner->print_and_log("I can't create a log file!\n");
+            print_and_log("I can't create a log file!\n");
             return;
         }
     }
@@ -81,7 +82,7 @@ void make_log_folder(const std::string &folder) {
             path.append(folder, i, next - i);
             path += '/';
             if (make_directory(path) == MakeDirectoryResult::FAILED) {
-                application->print_and_log("Error creating directory!\n");
+                print_and_log("Error creating directory!\n");
                 return;
             }
         }

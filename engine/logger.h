@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <string>
 
-class Application;
-
 // Numbered logs run from log00000.txt to log99999.txt in the log folder.
 constexpr int LOG_NUMBER_LIMIT = 100000;
 // Longest log-file name, and so the longest log folder ("log00000.txt" is 12).
@@ -19,7 +17,7 @@ constexpr const char *SINGLE_LOG_FILE = "tolveklog.txt";
 
 class Logger {
 public:
-    explicit Logger(Application *app) : enabled(0), file(nullptr), owner(app) {}
+    Logger() : enabled(0), file(nullptr) {}
 
     // Opens a log when logging is configured and none is open yet.
     void open();
@@ -32,7 +30,6 @@ public:
 
     uint8_t enabled;
     FILE *file;
-    Application *owner;
 };
 
 // Creates the folder and every missing folder above it. Both '\' and '/'

@@ -1,7 +1,7 @@
 // Move generation in its fixed order: captures with promotions, quiet moves
 // with castling, and check evasions, plus the quick tests of single moves.
 #include "board.h"
-#include "configuration.h"
+#include "settings.h"
 
 namespace {
 
@@ -184,102 +184,98 @@ void Board::generate_all(Move *list) {
     generate_noncaptures(list);
 }
 
-void Board::generate_evasions(Move *list) {
-    const bool white = side_to_move == SIDE_WHITE;
-    const bool descending = !white;
-    const int colour = white ? COLOUR_WHITE : COLOUR_BLACK;
-    const int enemy_side = white ? SIDE_BLACK : SIDE_WHITE;
-    const Bitboard own = white ? white_pieces : black_pieces;
-    const Bitboard enemies = white ? black_pieces : white_pieces;
-    const Bitboard empty = ~occupancy();
-    const int ksq = king_square[colour];
+namespace {
+
+// Step 2 of the evasions: king moves to safe squares, never further along a
+// checking line (lines holds the checking directions, 0 for a pawn).
+int king_evasions(const Board &b, Move *list, int n, const int lines[2]) {
+    const bool white = b.side_to_move == SIDE_WHITE;
+    const int ksq = b.king_square[white ? COLOUR_WHITE : COLOUR_BLACK];
     const int king = white ? WHITE_KING : BLACK_KING;
-    const int pawn = white ? WHITE_PAWN : BLACK_PAWN;
-    int n = 0;
-
-    // 1. The checkers and the lines they check along.
-    Bitboard checkers = attackers_of(ksq) & enemies;
-    int checker_count = 0, checker = -1;
-    int lines[2] = {-1, -1};
-    for (Bitboard c = checkers; c && checker_count < 2;) {
-        int sq = take_square(c, descending);
-        int code = squares[sq];
-        lines[checker_count] = (code == WHITE_PAWN || code == BLACK_PAWN) ? 0 : direction[sq][ksq];
-        if (checker_count == 0) checker = sq;
-        ++checker_count;
-    }
-
-    // 2. King moves, never further along a checking line.
+    const Bitboard own = white ? b.white_pieces : b.black_pieces;
     Bitboard targets = king_attacks[ksq] & ~own;
     while (targets) {
-        int to = take_square(targets, descending);
-        if (is_attacked(to, enemy_side)) continue;
+        int to = take_square(targets, !white);
+        if (b.is_attacked(to, white ? SIDE_BLACK : SIDE_WHITE)) continue;
         int d = direction[ksq][to];
         if (d == lines[0] || d == lines[1]) continue;
-        list[n++] = pack_move(ksq, to, king, squares[to]);
+        list[n++] = pack_move(ksq, to, king, b.squares[to]);
     }
+    return n;
+}
 
-    // 3. Only the king can answer a double check.
-    if (checker_count != 1) {
-        move_count = n;
-        return;
-    }
-
-    // 4. Captures of the checker and blocks by unpinned knights, bishops,
-    //    rooks and queens.
-    const Bitboard target_set = bit(checker) | between[checker][ksq];
+// Step 4: captures of the checker and blocks on target_set by unpinned
+// knights, bishops, rooks and queens.
+int piece_evasions(const Board &b, Move *list, int n, Bitboard target_set) {
+    const bool white = b.side_to_move == SIDE_WHITE;
     static constexpr int ORDER[4] = {WHITE_KNIGHT, WHITE_BISHOP, WHITE_ROOK, WHITE_QUEEN};
     const int base = white ? 0 : 1;
     for (int kind : ORDER) {
         const int piece = kind + base;
-        Bitboard men = piece_bb[piece];
+        Bitboard men = b.piece_bb[piece];
         while (men) {
-            int from = take_square(men, descending);
-            if (is_pinned(from)) continue;
-            Bitboard to_set = piece_attacks_from(*this, piece, from) & target_set;
+            int from = take_square(men, !white);
+            if (b.is_pinned(from)) continue;
+            Bitboard to_set = piece_attacks_from(b, piece, from) & target_set;
             while (to_set) {
-                int to = take_square(to_set, descending);
-                list[n++] = pack_move(from, to, piece, squares[to]);
+                int to = take_square(to_set, !white);
+                list[n++] = pack_move(from, to, piece, b.squares[to]);
             }
         }
     }
+    return n;
+}
 
-    // 5. En passant, when the checker is the pawn that has just moved two squares.
-    const int enemy_pawn = white ? BLACK_PAWN : WHITE_PAWN;
-    if (ep_square != NO_SQUARE && checker == (white ? ep_square + 8 : ep_square - 8)) {
-        int froms[2] = {-1, -1};
-        if (file_of(ep_square) > 0) froms[0] = white ? ep_square + 7 : ep_square - 9;
-        if (file_of(ep_square) < 7) froms[1] = white ? ep_square + 9 : ep_square - 7;
-        for (int from : froms) {
-            if (from < 0 || squares[from] != pawn || is_pinned(from)) continue;
-            list[n++] = pack_move(from, ep_square, pawn, enemy_pawn, EMPTY, MOVE_EN_PASSANT);
-        }
+// Step 5: en passant, when the checker is the pawn that has just moved two
+// squares.
+int en_passant_evasions(const Board &b, Move *list, int n, int checker) {
+    const bool white = b.side_to_move == SIDE_WHITE;
+    const int pawn = white ? WHITE_PAWN : BLACK_PAWN;
+    const int ep = b.ep_square;
+    if (ep == NO_SQUARE || checker != (white ? ep + 8 : ep - 8)) return n;
+    int froms[2] = {-1, -1};
+    if (file_of(ep) > 0) froms[0] = white ? ep + 7 : ep - 9;
+    if (file_of(ep) < 7) froms[1] = white ? ep + 9 : ep - 7;
+    for (int from : froms) {
+        if (from < 0 || b.squares[from] != pawn || b.is_pinned(from)) continue;
+        list[n++] = pack_move(from, ep, pawn, white ? BLACK_PAWN : WHITE_PAWN, EMPTY, MOVE_EN_PASSANT);
     }
+    return n;
+}
 
-    // 6. Pawn captures of the checker: from its right, then from its left.
+// Step 6: pawn captures of the checker, from its right, then from its left.
+int pawn_captures_of_checker(const Board &b, Move *list, int n, int checker) {
+    const bool white = b.side_to_move == SIDE_WHITE;
+    const int pawn = white ? WHITE_PAWN : BLACK_PAWN;
     const Bitboard last_row = white ? ROW_8TH : ROW_1ST;
-    {
-        int froms[2] = {-1, -1};
-        if (file_of(checker) < 7) froms[0] = white ? checker + 9 : checker - 7;
-        if (file_of(checker) > 0) froms[1] = white ? checker + 7 : checker - 9;
-        for (int from : froms) {
-            if (from < 0 || from > 63 || squares[from] != pawn || is_pinned(from)) continue;
-            if (bit(checker) & last_row)
-                n = add_promotions(list, n, from, checker, pawn, squares[checker]);
-            else
-                list[n++] = pack_move(from, checker, pawn, squares[checker]);
-        }
+    int froms[2] = {-1, -1};
+    if (file_of(checker) < 7) froms[0] = white ? checker + 9 : checker - 7;
+    if (file_of(checker) > 0) froms[1] = white ? checker + 7 : checker - 9;
+    for (int from : froms) {
+        if (from < 0 || from > 63 || b.squares[from] != pawn || b.is_pinned(from)) continue;
+        if (bit(checker) & last_row)
+            n = add_promotions(list, n, from, checker, pawn, b.squares[checker]);
+        else
+            list[n++] = pack_move(from, checker, pawn, b.squares[checker]);
     }
+    return n;
+}
 
-    // 7. Pawn pushes into the line of the check: single steps, then double steps.
+// Step 7: pawn pushes onto target_set, the line of the check: single steps,
+// then double steps.
+int pawn_blocks(const Board &b, Move *list, int n, Bitboard target_set) {
+    const bool white = b.side_to_move == SIDE_WHITE;
+    const int pawn = white ? WHITE_PAWN : BLACK_PAWN;
+    const Bitboard last_row = white ? ROW_8TH : ROW_1ST;
+    const Bitboard empty = ~b.occupancy();
     const int step = white ? -8 : 8;
-    const Bitboard pawns = piece_bb[pawn];
+    const Bitboard pawns = b.piece_bb[pawn];
     const Bitboard singles = (white ? pawns >> 8 : pawns << 8) & empty;
     Bitboard blocks = singles & target_set;
     while (blocks) {
-        int to = take_square(blocks, descending);
+        int to = take_square(blocks, !white);
         int from = to - step;
-        if (is_pinned(from)) continue;
+        if (b.is_pinned(from)) continue;
         if (bit(to) & last_row)
             n = add_promotions(list, n, from, to, pawn, EMPTY);
         else
@@ -287,12 +283,54 @@ void Board::generate_evasions(Move *list) {
     }
     Bitboard doubles = (white ? singles >> 8 : singles << 8) & empty & (white ? ROW_4TH : ROW_5TH) & target_set;
     while (doubles) {
-        int to = take_square(doubles, descending);
+        int to = take_square(doubles, !white);
         int from = to - 2 * step;
-        if (is_pinned(from)) continue;
+        if (b.is_pinned(from)) continue;
         list[n++] = pack_move(from, to, pawn, EMPTY, EMPTY, MOVE_DOUBLE_PUSH);
     }
-    move_count = n;
+    return n;
+}
+
+}  // namespace
+
+void Board::generate_evasions(Move *list) {
+    const bool white = side_to_move == SIDE_WHITE;
+    const Bitboard enemies = white ? black_pieces : white_pieces;
+    const int ksq = king_square[white ? COLOUR_WHITE : COLOUR_BLACK];
+
+    // 1. The checkers and the lines they check along.
+    Bitboard checkers = attackers_of(ksq) & enemies;
+    int checker_count = 0, checker = -1;
+    int lines[2] = {-1, -1};
+    for (Bitboard c = checkers; c && checker_count < 2;) {
+        int sq = take_square(c, !white);
+        int code = squares[sq];
+        lines[checker_count] = (code == WHITE_PAWN || code == BLACK_PAWN) ? 0 : direction[sq][ksq];
+        if (checker_count == 0) checker = sq;
+        ++checker_count;
+    }
+
+    // 2. King moves.
+    int n = king_evasions(*this, list, 0, lines);
+
+    // 3. Only the king can answer a double check.
+    if (checker_count != 1) {
+        move_count = n;
+        return;
+    }
+
+    // 4. Captures of the checker and blocks by pieces.
+    const Bitboard target_set = bit(checker) | between[checker][ksq];
+    n = piece_evasions(*this, list, n, target_set);
+
+    // 5. En passant.
+    n = en_passant_evasions(*this, list, n, checker);
+
+    // 6. Pawn captures of the checker.
+    n = pawn_captures_of_checker(*this, list, n, checker);
+
+    // 7. Pawn pushes into the line of the check.
+    move_count = pawn_blocks(*this, list, n, target_set);
 }
 
 void Board::generate_checks(Move *list) {

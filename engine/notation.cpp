@@ -1,8 +1,9 @@
 #include "notation.h"
 
-#include "application.h"
-#include "configuration.h"
+#include "engine_io.h"
+#include "settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -42,11 +43,7 @@ void generate_for_reading(Board &board, Move *list) {
 }
 
 void report_fen_error(const char *message) {
-    std::string line = std::string("FEN error: ") + message + "\n";
-    if (application)
-        application->write_output(line);
-    else
-        std::fwrite(line.data(), 1, line.size(), stdout);
+    write_output(std::string("FEN error: ") + message + "\n");
 }
 
 }  // namespace
@@ -205,35 +202,142 @@ int pseudo_legal_count(Board &b) {
     return b.move_count;
 }
 
-}  // namespace
+// The reader's verdict: every failed check is reported on its own line.
+struct FenCheck {
+    bool failed = false;
+    void fail(const char *message) {
+        report_fen_error(message);
+        failed = true;
+    }
+};
 
-void Board::set_from_fen(const char *text) {
-    // 1. A clean board.
-    new_game();
-    for (int &sq : squares) sq = EMPTY;
-    std::memset(move_history, 0, sizeof move_history);
-    move_history[0].position_key = position_key;
-    ply = 0;
-    king_square[0] = king_square[1] = ABSENT_SQUARE;
-    king_home[0] = king_home[1] = ABSENT_SQUARE;
-    for (int &home : rook_home) home = ABSENT_SQUARE;
+// Step 1 of the reader: an empty board with no history, kings or homes.
+void clear_for_fen(Board &b) {
+    b.new_game();
+    for (int &sq : b.squares) sq = EMPTY;
+    std::memset(b.move_history, 0, sizeof b.move_history);
+    b.move_history[0].position_key = b.position_key;
+    b.ply = 0;
+    b.king_square[0] = b.king_square[1] = ABSENT_SQUARE;
+    b.king_home[0] = b.king_home[1] = ABSENT_SQUARE;
+    for (int &home : b.rook_home) home = ABSENT_SQUARE;
+}
 
-    FenFields fields{text};
-
-    // 2. Placement; rank separators play no part, and nothing lands past h1.
-    int kings[2] = {0, 0};
+// Step 2: the men of the placement field, counting the kings by colour.
+// Rank separators play no part, and nothing lands past h1.
+void place_men(Board &b, const std::string &placement, int kings[2]) {
     int counter = 0;
-    for (char c : fields.next()) {
+    for (char c : placement) {
         if (c >= '0' && c <= '9') {
             counter += c - '0';
         } else if (int code = piece_from_letter(c)) {
             if (counter >= BOARD_SQUARES) continue;
-            squares[counter] = code;
-            if (code == WHITE_KING) king_home[COLOUR_WHITE] = counter, ++kings[COLOUR_WHITE];
-            if (code == BLACK_KING) king_home[COLOUR_BLACK] = counter, ++kings[COLOUR_BLACK];
+            b.squares[counter] = code;
+            if (code == WHITE_KING) b.king_home[COLOUR_WHITE] = counter, ++kings[COLOUR_WHITE];
+            if (code == BLACK_KING) b.king_home[COLOUR_BLACK] = counter, ++kings[COLOUR_BLACK];
             ++counter;
         }
     }
+}
+
+// Step 4: the castling letters as rights.
+int castling_flags(const std::string &field) {
+    int flags = 0;
+    for (char c : field) {
+        if (c == 'K') flags |= CASTLING_WHITE_KING_SIDE;
+        if (c == 'Q') flags |= CASTLING_WHITE_QUEEN_SIDE;
+        if (c == 'k') flags |= CASTLING_BLACK_KING_SIDE;
+        if (c == 'q') flags |= CASTLING_BLACK_QUEEN_SIDE;
+    }
+    return flags;
+}
+
+// Step 8: one king a side, no pawn on a back rank, at most sixteen men a
+// side, and the side not to move not in check; the en-passant square is
+// checked once the men are known to be sound.
+void validate_men(Board &b, const int kings[2], FenCheck &check) {
+    if (!kings[COLOUR_WHITE]) check.fail("There isn't white king");
+    if (!kings[COLOUR_BLACK]) check.fail("There isn't black king");
+    if (kings[COLOUR_WHITE] > 1) check.fail("There is more than one white king");
+    if (kings[COLOUR_BLACK] > 1) check.fail("There is more than one black king");
+    b.compute_bitboards();
+    for (int sq = 0; sq < BOARD_SQUARES; ++sq) {
+        if (b.squares[sq] == WHITE_PAWN && (row_of(sq) == 0 || row_of(sq) == 7))
+            check.fail(row_of(sq) == 0 ? "There is a white pawn at rank 8" : "There is a white pawn at rank 1");
+    }
+    for (int sq = 0; sq < BOARD_SQUARES; ++sq) {
+        if (b.squares[sq] == BLACK_PAWN && (row_of(sq) == 0 || row_of(sq) == 7))
+            check.fail(row_of(sq) == 0 ? "There is a black pawn at rank 8" : "There is a black pawn at rank 1");
+    }
+    for (int colour : {COLOUR_WHITE, COLOUR_BLACK})
+        if (b.pawn_count[colour] + b.piece_count[colour] > MAX_MEN_PER_SIDE)
+            check.fail("total pieces and pawns per side must be < 16");
+    if (kings[COLOUR_WHITE] == 1 && kings[COLOUR_BLACK] == 1 && !check.failed) {
+        if (b.opponent_in_check()) check.fail("The side not to move is in check");
+        if (b.ep_square != NO_SQUARE) b.ep_square = checked_ep_square(b, b.ep_square);
+    }
+}
+
+// Step 9: castling rooks on the kings' ranks. In Fischer random chess each
+// side's rook is the one found last on its side of the king; in standard
+// chess the letters name the rooks in the corners, whatever stands nearer.
+void find_castling_rooks(Board &b) {
+    const int white_king = b.king_home[COLOUR_WHITE], black_king = b.king_home[COLOUR_BLACK];
+    for (int sq = A1; sq <= H1; ++sq) {
+        if (b.squares[sq] != WHITE_ROOK || white_king < A1) continue;
+        if (Variant != VARIANT_FRC && sq != A1 && sq != H1) continue;
+        b.rook_home[file_of(sq) > file_of(white_king) ? WHITE_KING_ROOK : WHITE_QUEEN_ROOK] = sq;
+    }
+    for (int sq = A8; sq <= H8; ++sq) {
+        if (b.squares[sq] != BLACK_ROOK || black_king < A8 || black_king > H8) continue;
+        if (Variant != VARIANT_FRC && sq != A8 && sq != H8) continue;
+        b.rook_home[file_of(sq) > file_of(black_king) ? BLACK_KING_ROOK : BLACK_QUEEN_ROOK] = sq;
+    }
+}
+
+// Step 10: the rights the letters asked for whose rooks were found.
+int castling_rights(const Board &b, int flags, FenCheck &check) {
+    if (Variant == VARIANT_NOCASTLE) return 0;
+    struct Right {
+        int flag, home;
+        const char *message;
+    } rights[4] = {
+        {CASTLING_WHITE_KING_SIDE, WHITE_KING_ROOK, "WCK flag is set, but there isn't white kingside rook"},
+        {CASTLING_BLACK_KING_SIDE, BLACK_KING_ROOK, "BCK flag is set, but there isn't black kingside rook"},
+        {CASTLING_WHITE_QUEEN_SIDE, WHITE_QUEEN_ROOK, "WCQ flag is set, but there isn't white queenside rook"},
+        {CASTLING_BLACK_QUEEN_SIDE, BLACK_QUEEN_ROOK, "BCQ flag is set, but there isn't black queenside rook"},
+    };
+    int castling = 0;
+    for (const Right &r : rights) {
+        if (!(flags & r.flag)) continue;
+        if (b.rook_home[r.home] != ABSENT_SQUARE)
+            castling |= r.flag;
+        else
+            check.fail(r.message);
+    }
+    return castling;
+}
+
+// Step 12: keys, history and the castling tables of the homes on the board.
+void finish_setup(Board &b) {
+    b.position_key = b.compute_key();
+    b.pawn_key = b.compute_pawn_key();
+    b.move_history[0].position_key = b.position_key;
+    b.game_ply = GAME_PLY_NO_BOOK;
+    init_castling_tables(b.rook_home[WHITE_QUEEN_ROOK], b.king_home[COLOUR_WHITE], b.rook_home[WHITE_KING_ROOK],
+                         b.rook_home[BLACK_QUEEN_ROOK], b.king_home[COLOUR_BLACK], b.rook_home[BLACK_KING_ROOK]);
+}
+
+}  // namespace
+
+void Board::set_from_fen(const char *text) {
+    // 1. A clean board.
+    clear_for_fen(*this);
+    FenFields fields{text};
+
+    // 2. Placement.
+    int kings[2] = {0, 0};
+    place_men(*this, fields.next(), kings);
 
     // 3. Side to move.
     std::string side = fields.next();
@@ -241,13 +345,7 @@ void Board::set_from_fen(const char *text) {
     ply = side_to_move == SIDE_BLACK ? 1 : 0;
 
     // 4. Castling flags.
-    int flags = 0;
-    for (char c : fields.next()) {
-        if (c == 'K') flags |= CASTLING_WHITE_KING_SIDE;
-        if (c == 'Q') flags |= CASTLING_WHITE_QUEEN_SIDE;
-        if (c == 'k') flags |= CASTLING_BLACK_KING_SIDE;
-        if (c == 'q') flags |= CASTLING_BLACK_QUEEN_SIDE;
-    }
+    const int flags = castling_flags(fields.next());
 
     // 5. En-passant square, checked once the men are known.
     std::string ep = fields.next();
@@ -269,84 +367,23 @@ void Board::set_from_fen(const char *text) {
     }
 
     // 8. Validation.
-    bool failed = false;
-    auto fail = [&failed](const char *message) {
-        report_fen_error(message);
-        failed = true;
-    };
-    if (!kings[COLOUR_WHITE]) fail("There isn't white king");
-    if (!kings[COLOUR_BLACK]) fail("There isn't black king");
-    if (kings[COLOUR_WHITE] > 1) fail("There is more than one white king");
-    if (kings[COLOUR_BLACK] > 1) fail("There is more than one black king");
-    compute_bitboards();
-    for (int sq = 0; sq < BOARD_SQUARES; ++sq) {
-        if (squares[sq] == WHITE_PAWN && (row_of(sq) == 0 || row_of(sq) == 7))
-            fail(row_of(sq) == 0 ? "There is a white pawn at rank 8" : "There is a white pawn at rank 1");
-    }
-    for (int sq = 0; sq < BOARD_SQUARES; ++sq) {
-        if (squares[sq] == BLACK_PAWN && (row_of(sq) == 0 || row_of(sq) == 7))
-            fail(row_of(sq) == 0 ? "There is a black pawn at rank 8" : "There is a black pawn at rank 1");
-    }
-    for (int colour : {COLOUR_WHITE, COLOUR_BLACK})
-        if (pawn_count[colour] + piece_count[colour] > MAX_MEN_PER_SIDE)
-            fail("total pieces and pawns per side must be < 16");
-    if (kings[COLOUR_WHITE] == 1 && kings[COLOUR_BLACK] == 1 && !failed) {
-        if (opponent_in_check()) fail("The side not to move is in check");
-        if (ep_square != NO_SQUARE) ep_square = checked_ep_square(*this, ep_square);
-    }
+    FenCheck check;
+    validate_men(*this, kings, check);
 
-    // 9. Castling rooks on the kings' ranks. In Fischer random chess each
-    // side's rook is the one found last on its side of the king; in standard
-    // chess the letters name the rooks in the corners, whatever stands nearer.
-    const int white_king = king_home[COLOUR_WHITE], black_king = king_home[COLOUR_BLACK];
-    for (int sq = A1; sq <= H1; ++sq) {
-        if (squares[sq] != WHITE_ROOK || white_king < A1) continue;
-        if (Variant != VARIANT_FRC && sq != A1 && sq != H1) continue;
-        rook_home[file_of(sq) > file_of(white_king) ? WHITE_KING_ROOK : WHITE_QUEEN_ROOK] = sq;
-    }
-    for (int sq = A8; sq <= H8; ++sq) {
-        if (squares[sq] != BLACK_ROOK || black_king < A8 || black_king > H8) continue;
-        if (Variant != VARIANT_FRC && sq != A8 && sq != H8) continue;
-        rook_home[file_of(sq) > file_of(black_king) ? BLACK_KING_ROOK : BLACK_QUEEN_ROOK] = sq;
-    }
+    // 9. Castling rooks.
+    find_castling_rooks(*this);
 
     // 10. Castling rights need their rooks.
-    castling = 0;
-    if (Variant != VARIANT_NOCASTLE) {
-        struct Right {
-            int flag, home;
-            const char *message;
-        } rights[4] = {
-            {CASTLING_WHITE_KING_SIDE, WHITE_KING_ROOK, "WCK flag is set, but there isn't white kingside rook"},
-            {CASTLING_BLACK_KING_SIDE, BLACK_KING_ROOK, "BCK flag is set, but there isn't black kingside rook"},
-            {CASTLING_WHITE_QUEEN_SIDE, WHITE_QUEEN_ROOK, "WCQ flag is set, but there isn't white queenside rook"},
-            {CASTLING_BLACK_QUEEN_SIDE, BLACK_QUEEN_ROOK, "BCQ flag is set, but there isn't black queenside rook"},
-        };
-        for (const Right &r : rights) {
-            if (!(flags & r.flag)) continue;
-            if (rook_home[r.home] != ABSENT_SQUARE)
-                castling |= r.flag;
-            else
-                fail(r.message);
-        }
-    }
+    castling = castling_rights(*this, flags, check);
 
     // 11. A failed text leaves the start position.
-    if (failed) new_game();
+    if (check.failed) new_game();
 
-    // 12. Keys, history and the castling tables of the homes on the board.
-    auto finish = [this] {
-        position_key = compute_key();
-        pawn_key = compute_pawn_key();
-        move_history[0].position_key = position_key;
-        game_ply = GAME_PLY_NO_BOOK;
-        init_castling_tables(rook_home[WHITE_QUEEN_ROOK], king_home[COLOUR_WHITE], rook_home[WHITE_KING_ROOK],
-                             rook_home[BLACK_QUEEN_ROOK], king_home[COLOUR_BLACK], rook_home[BLACK_KING_ROOK]);
-    };
-    finish();
+    // 12. Keys, history and castling tables.
+    finish_setup(*this);
 
-    // Every move list has room for MOVE_LIST_SIZE moves at the root.
-    if (!failed) {
+    // 13. Every move list has room for MOVE_LIST_SIZE moves at the root.
+    if (!check.failed) {
         const int own = pseudo_legal_count(*this);
         side_to_move ^= 1;
         const int other = pseudo_legal_count(*this);
@@ -354,10 +391,11 @@ void Board::set_from_fen(const char *text) {
         if (own > MOVE_LIST_SIZE || other > MOVE_LIST_SIZE) {
             report_fen_error("There are too many moves in this position");
             new_game();
-            finish();
+            finish_setup(*this);
         }
     }
 }
+
 
 std::string Board::to_fen() const {
     std::string fen;
@@ -387,4 +425,25 @@ std::string Board::to_fen() const {
     fen += " " + std::to_string(fifty_counter);
     fen += " " + std::to_string(((side_to_move == SIDE_WHITE ? 1 : 0) + ply + 1) / 2);
     return fen;
+}
+
+bool fen_was_accepted(const Board &board, const char *text) {
+    // The reader places men as below and changes nothing on the board unless
+    // the text fails, when it falls back to the start position instead; the
+    // start position itself never fails. So the text was taken exactly when
+    // the board shows its placement.
+    int placed[BOARD_SQUARES] = {};
+    static const char LETTERS[] = "PpNnKkRrQqBb";
+    const char *p = text;
+    while (*p == ' ') ++p;
+    int counter = 0;
+    for (; *p && *p != ' ' && *p != '\n' && *p != '\r'; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            counter += *p - '0';
+        } else if (const char *letter = std::strchr(LETTERS, *p)) {
+            if (counter >= BOARD_SQUARES) continue;
+            placed[counter++] = int(letter - LETTERS) + WHITE_PAWN;
+        }
+    }
+    return std::equal(placed, placed + BOARD_SQUARES, board.squares);
 }

@@ -18,6 +18,10 @@ bool is_move_syntax(const char *word);
 // The first legal capture or quiet move whose SAN is text.
 bool parse_san(Board &board, const char *text, Move &move);
 
+// Whether set_from_fen took the text as it stands, rather than falling back
+// to the start position; board must have just been set from text.
+bool fen_was_accepted(const Board &board, const char *text);
+
 // Full-move numbers a FEN may give: larger ones would leave the history no
 // room for a search below the position, and count as missing.
 constexpr int MAX_FEN_MOVE_NUMBER = (HISTORY_SIZE - MAX_SEARCH_PLY) / 2;

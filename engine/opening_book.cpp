@@ -1,6 +1,6 @@
 #include "opening_book.h"
 
-#include "application.h"
+#include "engine_io.h"
 #include "notation.h"
 #include "platform.h"
 #include "runtime_random.h"
@@ -42,7 +42,7 @@ bool OpeningBook::open() {
     return true;
 }
 
-void OpeningBook::log_cannot_open() { application->log_print("I can't open file %s!\n", file_name.c_str()); }
+void OpeningBook::log_cannot_open() { log_print("I can't open file %s!\n", file_name.c_str()); }
 
 bool OpeningBook::read_record(uint64_t index, BookRecord &record) {
     unsigned char bytes[BOOK_RECORD_SIZE];
@@ -161,11 +161,11 @@ Move OpeningBook::choose_move(Board &board) {
     uint64_t white_wins = 0, black_wins = 0, draws = 0;
     const uint64_t games = collect_moves(board, book_moves, white_wins, black_wins, draws);
     if (book_moves == 0) {
-        application->log_print("This position don't have moves in the book\n");
+        log_print("This position don't have moves in the book\n");
         return NO_MOVE;
     }
-    application->log_print("This position has been played %" PRIu64 " times\n", games);
-    application->log_print("and there are %d possible moves in the book\n", book_moves);
+    log_print("This position has been played %" PRIu64 " times\n", games);
+    log_print("and there are %d possible moves in the book\n", book_moves);
 
     // Step 4. Score the book moves in generation order
     Move moves[MOVE_LIST_CAPACITY];
@@ -185,7 +185,7 @@ Move OpeningBook::choose_move(Board &board) {
         BookRecord record;
         if (find_record(board, record)) {
             const int64_t score = move_score(record, white_moves);
-            application->log_print("(%s%s) + %5u - %5u = %5u score %5" PRId64 "\n", move_to_text(moves[i]).c_str(),
+            log_print("(%s%s) + %5u - %5u = %5u score %5" PRId64 "\n", move_to_text(moves[i]).c_str(),
                                    nag_text(record.nag), record.white_wins, record.black_wins, record.draws, score);
             candidates.push_back({moves[i], score});
         }

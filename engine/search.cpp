@@ -1,20 +1,22 @@
 #include "search.h"
 
-#include "application.h"
-#include "configuration.h"
 #include "egtb_prober.h"
+#include "engine_io.h"
 #include "evaluation.h"
 #include "hash_tables.h"
 #include "notation.h"
 #include "opening_book.h"
 #include "platform.h"
 #include "search_stats.h"
+#include "settings.h"
 #include "time_control.h"
 
 #include <cstdlib>
 #include <cstring>
 
 Search searcher;
+
+uint32_t ticks_now() { return uint32_t(tick_count_ms() / 10); }
 
 namespace {
 
@@ -48,14 +50,7 @@ constexpr uint32_t RESIGN_MIN_OPPONENT_CLOCK = 20000;
 constexpr uint32_t UCI_PROGRESS_DELAY = 500;
 constexpr uint32_t UCI_ANALYSIS_PROGRESS_DELAY = 100;
 constexpr int STATUS_LINE_MIN_ITERATION = 7;
-constexpr int OUTPUT_MIN_ITERATION = 3;
 constexpr uint64_t UCI_NODES_LINE_MASK = (1u << 20) - 1;
-
-uint32_t ticks_now() { return uint32_t(tick_count_ms() / 10); }
-
-int32_t protocol() { return application ? application->current_protocol : PROTOCOL_EXTRA; }
-bool under_uci() { return protocol() == PROTOCOL_UCI; }
-bool under_winboard() { return protocol() == PROTOCOL_WINBOARD; }
 
 int men_on_board(const Board &b) {
     return b.pawn_count[0] + b.pawn_count[1] + b.piece_count[0] + b.piece_count[1];
@@ -78,6 +73,48 @@ int check_extension(Board &b, int ply) {
     if (!check) return 0;
     ++search_stats.check_extensions;
     return CheckExtension;
+}
+
+// The extensions a move earns by what it does: a recapture of equal value
+// (when recapture_allowed) or a promotion, which also marks the child as
+// extended; a pawn reaching its seventh rank; a capture that leaves the
+// kings alone with their pawns.
+int move_extension(const Board &b, Move move, Move previous, bool recapture_allowed, bool &child_extended) {
+    int extension = 0;
+    const int captured = move_captured(move), to = move_to(move);
+    const bool recapture = recapture_allowed && captured != EMPTY && move_captured(previous) != EMPTY &&
+                           move_to(previous) == to && piece_value[captured] == piece_value[move_captured(previous)];
+    if (recapture || move_promotion(move) != EMPTY) {
+        extension += RecapExtension;
+        child_extended = true;
+        ++search_stats.recapture_extensions;
+    }
+    if (reaches_seventh_rank(move)) {
+        extension += PawnPushExtension;
+        ++search_stats.pawn_push_extensions;
+    }
+    if (captured != EMPTY && captured != WHITE_PAWN && captured != BLACK_PAWN &&
+        b.piece_count[0] + b.piece_count[1] == 2) {
+        extension += PAWN_ENDING_EXTENSION;
+        ++search_stats.ending_capture_extensions;
+    }
+    return extension;
+}
+
+// After a quiet move far behind alpha: true when the move is futile near
+// the leaves; a little deeper it is searched a ply shallower instead.
+bool futility_prunes(const Board &b, int alpha, int depth, int &extension) {
+    const int mover = b.side_to_move ^ 1;
+    const int balance = b.material[mover] - b.material[mover ^ 1];
+    if (depth < FUTILITY_DEPTH && balance + FUTILITY_MARGIN <= alpha) {
+        ++search_stats.futility_cuts;
+        return true;
+    }
+    if (depth >= FUTILITY_DEPTH && depth <= RAZOR_DEPTH && balance + RAZOR_MARGIN <= alpha) {
+        extension = -ONE_PLY;
+        ++search_stats.razor_reductions;
+    }
+    return false;
 }
 
 void generate_node_moves(Board &b, Move *list, bool in_check) {
@@ -116,6 +153,9 @@ Search::Search()
       extension_allowed(0),
       failed_low(0),
       follow_pv(0),
+      output(SearchOutput::CONSOLE),
+      root_draw_test(0),
+      moves_to_go_from_game(0),
       perft_counts{},
       perft_limit(0) {}
 
@@ -142,72 +182,47 @@ void Board::update_history(Move move, int depth) { history_scores[squares[move_f
 
 // Thinking
 
-Move Search::think(Board &position) {
-    Board &b = position;
-    board = &position;
+bool Search::answer_from_book(Board &b, Move &move) {
+    if (!OpeningsBook || search_mode == SEARCH_ANALYSING || search_mode == SEARCH_PONDERING ||
+        b.game_ply >= BOOK_GAME_PLY_LIMIT)
+        return false;
     OpeningBook book(OPNBookFile);
+    move = book.choose_move(b);
+    if (move == NO_MOVE) return false;
+    if (output == SearchOutput::WINBOARD) print_and_log("0 1 0 0 %s (Book move)\n", move_to_san(b, move).c_str());
+    book_move_announced = 1;
+    last_score = 0;
+    ponder_move = NO_MOVE;
+    return true;
+}
 
-    search_stats.clear();
-    max_positional_deviation = 0;
-    // A result left by an earlier search would end this one at once.
-    game_result = RESULT_NONE;
-    book_move_announced = 0;
-    extension_allowed = 1;
-    abort_search = 0;
-
-    // The book answers at once.
-    if (OpeningsBook && search_mode != SEARCH_ANALYSING && search_mode != SEARCH_PONDERING &&
-        b.game_ply < BOOK_GAME_PLY_LIMIT) {
-        const Move move = book.choose_move(b);
-        if (move != NO_MOVE) {
-            if (under_winboard()) application->print_and_log("0 1 0 0 %s (Book move)\n", move_to_san(b, move).c_str());
-            book_move_announced = 1;
-            last_score = 0;
-            ponder_move = NO_MOVE;
-            return move;
-        }
-    }
-
-    // Pondering searches the position after the expected reply.
-    if (search_mode == SEARCH_PONDERING && !under_uci() && b.is_legal_move(ponder_move)) {
-        application->print_and_log("Hint: %s\n", move_to_san(b, ponder_move).c_str());
-        b.make_move(ponder_move);
-    }
-
+int Search::generate_root_moves(Board &b, int &last_legal) {
     const bool root_in_check = b.in_check();
     b.in_check_at_ply[1] = root_in_check;
     generate_node_moves(b, root_moves, root_in_check);
     root_move_count = b.move_count;
-    int last_legal = -1;
+    last_legal = -1;
     legal_root_moves = root_in_check ? root_move_count : b.count_legal_moves(root_moves, root_move_count, last_legal);
     if (root_in_check && root_move_count > 0) last_legal = root_move_count - 1;
+    return legal_root_moves;
+}
 
-    if (search_mode != SEARCH_PONDERING) {
-        if (legal_root_moves == 1) {
-            ponder_move = NO_MOVE;
-            return root_moves[last_legal];
-        }
-        if (legal_root_moves == 0) {
-            const bool white = b.side_to_move == SIDE_WHITE;
-            game_result = root_in_check ? (white ? RESULT_BLACK_MATES : RESULT_WHITE_MATES) : RESULT_STALEMATE;
-            return NO_MOVE;
-        }
-    }
-
-    // Time for this move.
-    if (search_mode != SEARCH_ANALYSING && max_depth == MAX_ITERATIONS) {
-        if (under_winboard() && time_control.moves_per_control)
-            time_control.set_moves_to_go(uint32_t(b.ply));
-        else
-            time_control.moves_to_go = 0;
-        time_control.allotted = time_control.allot_time();
-        if (search_mode != SEARCH_PONDERING)
-            application->print_and_log("## (Think) Left time: %d Thinking time: %d\n", int(time_control.own_clock),
-                                       int(time_control.allotted));
-    } else {
+void Search::allot_time(const Board &b) {
+    if (search_mode == SEARCH_ANALYSING || max_depth != MAX_ITERATIONS) {
         time_control.allotted = 0;
+        return;
     }
+    if (moves_to_go_from_game && time_control.moves_per_control)
+        time_control.set_moves_to_go(uint32_t(b.ply));
+    else
+        time_control.moves_to_go = 0;
+    time_control.allotted = time_control.allot_time();
+    if (search_mode != SEARCH_PONDERING)
+        print_and_log("## (Think) Left time: %d Thinking time: %d\n", int(time_control.own_clock),
+                      int(time_control.allotted));
+}
 
+void Search::clear_search_tables(Board &b) {
     main_hash.next_age();
     std::memset(b.pv_moves, 0, sizeof b.pv_moves);
     std::memset(b.pv_length, 0, sizeof b.pv_length);
@@ -218,48 +233,66 @@ Move Search::think(Board &position) {
     // Branching factors compare iterations of this think only.
     std::memset(iteration_nodes, 0, sizeof iteration_nodes);
     last_score = 0;
+}
 
-    Move answer = NO_MOVE;
-    first_legal_root_move = NO_MOVE;
-    for (iteration = 1; iteration <= max_depth; ++iteration) {
-        failed_low = 0;
-        int alpha = -SEARCH_MATE_VALUE, beta = SEARCH_MATE_VALUE;
-        if (iteration > 1) {
-            alpha = last_score - AspirationWindow;
-            beta = last_score + AspirationWindow;
+int Search::search_iteration(int depth, Move &answer) {
+    failed_low = 0;
+    int alpha = -SEARCH_MATE_VALUE, beta = SEARCH_MATE_VALUE;
+    if (iteration > 1) {
+        alpha = last_score - AspirationWindow;
+        beta = last_score + AspirationWindow;
+    }
+    int score = search_root(alpha, beta, depth, 1);
+    if (game_result) return score;
+
+    if (score <= alpha && !abort_search) {
+        // Failed low: open the window downwards, then fully should it fail high.
+        ++search_stats.root_re_searches;
+        failed_low = 1;
+        report_bound(score, BOUND_REPORT_UPPER);
+        const int new_beta = score + 1;
+        score = search_root(-WIDE_WINDOW, new_beta, depth, 1);
+        if (!abort_search) failed_low = 0;
+        if (score >= new_beta && !abort_search) {
+            ++search_stats.root_re_searches;
+            failed_low = 0;
+            report_bound(score, BOUND_REPORT_LOWER);
+            score = search_root(-SEARCH_MATE_VALUE, SEARCH_MATE_VALUE, depth, 1);
         }
-        const int depth = ONE_PLY * iteration + ONE_PLY / 2;
-        int score = search_root(alpha, beta, depth, 1);
-        if (game_result) break;
-
-        if (score <= alpha && !abort_search) {
+    } else if (score >= beta && !abort_search) {
+        // Failed high: the move stays the answer; open the window upwards,
+        // then fully should it fail low.
+        ++search_stats.root_re_searches;
+        answer = best_root_move;
+        last_score = score;
+        report_bound(score, BOUND_REPORT_LOWER);
+        const int new_alpha = score - 1;
+        score = search_root(new_alpha, WIDE_WINDOW, depth, 1);
+        if (score <= new_alpha && !abort_search) {
             ++search_stats.root_re_searches;
             failed_low = 1;
             report_bound(score, BOUND_REPORT_UPPER);
-            const int new_beta = score + 1;
-            score = search_root(-WIDE_WINDOW, new_beta, depth, 1);
+            score = search_root(-SEARCH_MATE_VALUE, SEARCH_MATE_VALUE, depth, 1);
             if (!abort_search) failed_low = 0;
-            if (score >= new_beta && !abort_search) {
-                ++search_stats.root_re_searches;
-                failed_low = 0;
-                report_bound(score, BOUND_REPORT_LOWER);
-                score = search_root(-SEARCH_MATE_VALUE, SEARCH_MATE_VALUE, depth, 1);
-            }
-        } else if (score >= beta && !abort_search) {
-            ++search_stats.root_re_searches;
-            answer = best_root_move;
-            last_score = score;
-            report_bound(score, BOUND_REPORT_LOWER);
-            const int new_alpha = score - 1;
-            score = search_root(new_alpha, WIDE_WINDOW, depth, 1);
-            if (score <= new_alpha && !abort_search) {
-                ++search_stats.root_re_searches;
-                failed_low = 1;
-                report_bound(score, BOUND_REPORT_UPPER);
-                score = search_root(-SEARCH_MATE_VALUE, SEARCH_MATE_VALUE, depth, 1);
-                if (!abort_search) failed_low = 0;
-            }
         }
+    }
+    return score;
+}
+
+bool Search::iterations_done() const {
+    const bool mate_found = last_score > MATE_FOUND_SCORE && SEARCH_MATE_VALUE - last_score < iteration;
+    const bool time_up = time_control.allotted && time_control.mode != TIME_FIXED_MOVE &&
+                         search_mode != SEARCH_PONDERING && search_mode != SEARCH_ANALYSING &&
+                         iteration >= OUTPUT_MIN_ITERATION && elapsed() * 3 > time_control.allotted * 2;
+    return mate_found || abort_search || time_up;
+}
+
+Move Search::iterate() {
+    Move answer = NO_MOVE;
+    first_legal_root_move = NO_MOVE;
+    for (iteration = 1; iteration <= max_depth; ++iteration) {
+        const int depth = ONE_PLY * iteration + ONE_PLY / 2;
+        const int score = search_iteration(depth, answer);
         if (game_result) break;
 
         if (best_root_move != NO_MOVE && !failed_low) {
@@ -269,53 +302,137 @@ Move Search::think(Board &position) {
             const double branching = iteration_nodes[iteration - 1]
                                          ? double(iteration_nodes[iteration]) / double(iteration_nodes[iteration - 1])
                                          : 0.0;
-            if (!abort_search) {
-                if (under_uci()) {
-                    if (iteration >= OUTPUT_MIN_ITERATION) send_uci_info(last_score, UCI_INFO_PV, BOUND_REPORT_NONE);
-                } else if (post && iteration >= OUTPUT_MIN_ITERATION) {
-                    send_winboard_thinking(last_score, true, BOUND_REPORT_NONE, false, false, branching);
-                }
-            }
+            if (!abort_search) send_search_output(last_score, UCI_INFO_PV, BOUND_REPORT_NONE, branching);
         }
-
-        const bool mate_found = last_score > MATE_FOUND_SCORE && SEARCH_MATE_VALUE - last_score < iteration;
-        const bool time_up = time_control.allotted && time_control.mode != TIME_FIXED_MOVE &&
-                             search_mode != SEARCH_PONDERING && search_mode != SEARCH_ANALYSING &&
-                             iteration >= OUTPUT_MIN_ITERATION && elapsed() * 3 > time_control.allotted * 2;
-        if (mate_found || abort_search || time_up) break;
+        if (iterations_done()) break;
     }
     if (iteration > max_depth) iteration = max_depth;
     // Stopped before an iteration finished: the move the search tried first
     // is still a legal answer, where no move would forfeit the game.
     if (answer == NO_MOVE && game_result == RESULT_NONE) answer = first_legal_root_move;
+    return answer;
+}
 
+void Search::choose_ponder_move(Board &b, Move answer) {
     ponder_move = NO_MOVE;
-    if (search_mode != SEARCH_PONDERING && ponder && iteration > 2 && last_score > -SEARCH_MATE_BOUND &&
-        last_score < SEARCH_MATE_BOUND && answer != NO_MOVE) {
-        if (b.make_move(answer)) {
-            ponder_move = main_hash.best_move(b);
-            if (ponder_move != NO_MOVE)
-                application->log_print("Ponder move: %s - Current score: %d\n", move_to_text(ponder_move).c_str(),
-                                       last_score);
-            b.unmake_move();
+    if (search_mode == SEARCH_PONDERING || !ponder || iteration <= 2 || last_score <= -SEARCH_MATE_BOUND ||
+        last_score >= SEARCH_MATE_BOUND || answer == NO_MOVE || !b.make_move(answer))
+        return;
+    ponder_move = main_hash.best_move(b);
+    if (ponder_move != NO_MOVE)
+        log_print("Ponder move: %s - Current score: %d\n", move_to_text(ponder_move).c_str(), last_score);
+    b.unmake_move();
+}
+
+Move Search::think(Board &position) {
+    Board &b = position;
+    board = &position;
+
+    // 1. Fresh counters and flags; a result left by an earlier search would
+    //    end this one at once.
+    search_stats.clear();
+    max_positional_deviation = 0;
+    game_result = RESULT_NONE;
+    book_move_announced = 0;
+    extension_allowed = 1;
+    abort_search = 0;
+
+    // 2. The book answers at once.
+    Move book_move = NO_MOVE;
+    if (answer_from_book(b, book_move)) return book_move;
+
+    // 3. Pondering searches the position after the expected reply, which
+    //    the engine plays itself where the GUI does not.
+    if (search_mode == SEARCH_PONDERING && !uci_output() && b.is_legal_move(ponder_move)) {
+        print_and_log("Hint: %s\n", move_to_san(b, ponder_move).c_str());
+        b.make_move(ponder_move);
+    }
+
+    // 4. The root moves; a single legal move, or none, needs no search.
+    int last_legal = -1;
+    generate_root_moves(b, last_legal);
+    if (search_mode != SEARCH_PONDERING) {
+        if (legal_root_moves == 1) {
+            ponder_move = NO_MOVE;
+            return root_moves[last_legal];
+        }
+        if (legal_root_moves == 0) {
+            const bool white = b.side_to_move == SIDE_WHITE;
+            game_result = b.in_check_at_ply[1] ? (white ? RESULT_BLACK_MATES : RESULT_WHITE_MATES) : RESULT_STALEMATE;
+            return NO_MOVE;
         }
     }
 
+    // 5. Time for this move, and tables of this think.
+    allot_time(b);
+    clear_search_tables(b);
+
+    // 6. Iterative deepening.
+    const Move answer = iterate();
+
+    // 7. The expected reply, and the result of a mate with this move.
+    choose_ponder_move(b, answer);
     if (last_score == MATE_IN_ONE_SCORE && search_mode != SEARCH_PONDERING) {
         ponder_move = NO_MOVE;
         game_result = b.side_to_move == SIDE_WHITE ? RESULT_WHITE_MATES : RESULT_BLACK_MATES;
     }
 
-    if (!under_uci()) search_stats.print(b, STATS_LOG);
+    // 8. The statistics go into the log, except under UCI.
+    if (!uci_output()) search_stats.print(b, STATS_LOG);
     return answer;
 }
 
-void Search::report_bound(int score, int bound) {
+void Search::report_bound(int score, int bound) { send_search_output(score, UCI_INFO_PV, bound, 0.0); }
+
+bool Search::root_is_drawn(Board &b, int ply) {
+    int in_search = 0, in_game = 0;
+    b.repetition_count(0, in_search, in_game);
+    const bool repeated = in_game >= 3;
+    if (!repeated && !b.insufficient_material()) return false;
+    if (search_mode != SEARCH_PONDERING) game_result = repeated ? RESULT_REPETITION : RESULT_INSUFFICIENT_MATERIAL;
+    b.pv_length[ply] = 0;
+    best_root_move = NO_MOVE;
+    return true;
+}
+
+void Search::report_root_progress(bool first_move) {
     if (iteration < OUTPUT_MIN_ITERATION) return;
-    if (under_uci())
-        send_uci_info(score, UCI_INFO_PV, bound);
-    else if (post)
-        send_winboard_thinking(score, false, bound, false, false, 0.0);
+    if (uci_output()) {
+        const uint32_t delay = search_mode == SEARCH_ANALYSING ? UCI_ANALYSIS_PROGRESS_DELAY : UCI_PROGRESS_DELAY;
+        if (elapsed() >= delay)
+            send_uci_info(0, first_move ? UCI_INFO_CURRMOVE_DEPTH : UCI_INFO_CURRMOVE, BOUND_REPORT_NONE);
+    } else if (post && search_mode == SEARCH_ANALYSING && iteration >= STATUS_LINE_MIN_ITERATION) {
+        send_winboard_thinking(0, false, BOUND_REPORT_NONE, true, true, 0.0);
+    }
+}
+
+int Search::search_root_move(int alpha, int beta, int new_depth, int ply, bool first_move) {
+    auto child = [&](int a, int bt) {
+        return new_depth >= ONE_PLY ? -alpha_beta(-bt, -a, new_depth, ply + 1, true, false)
+                                    : -quiescence(-bt, -a, ply + 1, true);
+    };
+    if (first_move || iteration == 1) {
+        const int score = child(alpha, beta);
+        if (first_move && iteration >= OUTPUT_MIN_ITERATION && score <= alpha) failed_low = 1;
+        return score;
+    }
+    int score = child(alpha, alpha + 1);
+    if (score > alpha && score < beta && !abort_search) {
+        score = child(alpha, beta);
+        if (score > alpha && !abort_search) failed_low = 0;
+    }
+    return score;
+}
+
+bool Search::root_ends_by_rule(Board &b, int ply) {
+    if (search_mode == SEARCH_PONDERING || uci_output()) return false;
+    const bool fifty = b.fifty_counter > FIFTY_MOVE_LIMIT;
+    const bool insufficient = !fifty && b.insufficient_material();
+    if (!fifty && !insufficient) return false;
+    game_result = fifty ? RESULT_FIFTY_MOVES : RESULT_INSUFFICIENT_MATERIAL;
+    b.pv_length[ply] = 0;
+    best_root_move = NO_MOVE;
+    return true;
 }
 
 int Search::search_root(int alpha, int beta, int depth, int ply) {
@@ -326,27 +443,21 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
     int moves_searched = 0;
     best_root_move = NO_MOVE;
 
-    if (under_winboard()) {
-        int in_search = 0, in_game = 0;
-        b.repetition_count(0, in_search, in_game);
-        const bool repeated = in_game >= 3;
-        if (repeated || b.insufficient_material()) {
-            if (search_mode != SEARCH_PONDERING)
-                game_result = repeated ? RESULT_REPETITION : RESULT_INSUFFICIENT_MATERIAL;
-            b.pv_length[ply] = 0;
-            best_root_move = NO_MOVE;
-            return 0;
-        }
-    }
+    // 1. Where the engine ends games itself, a repeated root or bare
+    //    material ends this one before any move is searched.
+    if (root_draw_test && root_is_drawn(b, ply)) return 0;
 
+    // 2. The hash move and the mate threat of the root.
     Move hash_move = NO_MOVE;
     int hash_score = 0;
     bool mate_threat = false, allow_null = true;
     main_hash.probe(b.position_key, ply, beta, depth, hash_move, hash_score, mate_threat, allow_null);
 
+    // 3. A root in check searches deeper.
     const bool root_in_check = b.in_check_at_ply[ply];
     if (root_in_check) depth += CheckExtension;
 
+    // 4. The moves, best first.
     root_moves_total = root_moves_left = legal_root_moves;
     seldepth = 1;
     int scores[MOVE_LIST_CAPACITY], exchange[MOVE_LIST_CAPACITY];
@@ -354,7 +465,8 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
 
     int index = 0;
     for (Move move; (move = pick_next_move(index, root_moves, scores, root_move_count)) != NO_MOVE;) {
-        current_move_text = under_winboard() ? move_to_san(b, move) : move_to_text(move);
+        // 5. Make the move; an illegal one is not counted.
+        current_move_text = output == SearchOutput::WINBOARD ? move_to_san(b, move) : move_to_text(move);
         if (!b.make_move(move)) continue;
         if (!root_in_check && b.opponent_in_check()) {
             b.unmake_move();
@@ -363,47 +475,24 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
         if (first_legal_root_move == NO_MOVE) first_legal_root_move = move;
         const uint64_t nodes_before = search_stats.nodes;
 
+        // 6. Extensions: a check, and a pawn reaching its seventh rank.
         int extension = check_extension(b, ply);
         if (reaches_seventh_rank(move)) {
             extension += PawnPushExtension;
             ++search_stats.pawn_push_extensions;
         }
 
+        // 7. Progress lines, then the search below the move.
         --root_moves_left;
-        if (iteration >= OUTPUT_MIN_ITERATION) {
-            if (under_uci()) {
-                const uint32_t delay =
-                    search_mode == SEARCH_ANALYSING ? UCI_ANALYSIS_PROGRESS_DELAY : UCI_PROGRESS_DELAY;
-                if (elapsed() >= delay)
-                    send_uci_info(0, moves_searched == 0 ? UCI_INFO_CURRMOVE_DEPTH : UCI_INFO_CURRMOVE,
-                                  BOUND_REPORT_NONE);
-            } else if (post && search_mode == SEARCH_ANALYSING && iteration >= STATUS_LINE_MIN_ITERATION) {
-                send_winboard_thinking(0, false, BOUND_REPORT_NONE, true, true, 0.0);
-            }
-        }
-
-        const int new_depth = depth + extension - ONE_PLY;
-        auto child = [&](int a, int bt) {
-            return new_depth >= ONE_PLY ? -alpha_beta(-bt, -a, new_depth, ply + 1, true, false)
-                                        : -quiescence(-bt, -a, ply + 1, true);
-        };
-        int score;
-        if (moves_searched == 0 || iteration == 1) {
-            score = child(alpha, beta);
-            if (moves_searched == 0 && iteration >= OUTPUT_MIN_ITERATION && score <= alpha) failed_low = 1;
-        } else {
-            score = child(alpha, alpha + 1);
-            if (score > alpha && score < beta && !abort_search) {
-                score = child(alpha, beta);
-                if (score > alpha && !abort_search) failed_low = 0;
-            }
-        }
+        report_root_progress(moves_searched == 0);
+        const int score = search_root_move(alpha, beta, depth + extension - ONE_PLY, ply, moves_searched == 0);
         b.unmake_move();
         if (abort_search) {
             if (moves_searched == 0) best_root_move = NO_MOVE;
             return best;
         }
 
+        // 8. The best move so far, and a new best line above alpha.
         if (score > best) {
             best = score;
             best_root_move = move;
@@ -421,7 +510,7 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
             b.update_pv(ply, move);
             if (score >= beta) return score;
             if (iteration >= OUTPUT_MIN_ITERATION) {
-                if (under_uci())
+                if (uci_output())
                     send_uci_info(score, UCI_INFO_PV, BOUND_REPORT_NONE);
                 else if (post)
                     send_winboard_thinking(score, false, BOUND_REPORT_NONE, false, false, 0.0);
@@ -430,6 +519,7 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
         root_move_nodes[index] = search_stats.nodes - nodes_before;
     }
 
+    // 9. No legal move: mated or stalemated.
     if (moves_searched == 0) {
         if (search_mode != SEARCH_PONDERING) {
             const bool white = b.side_to_move == SIDE_WHITE;
@@ -437,18 +527,11 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
         }
         return best;
     }
-    // Draws by rule end the game only where the engine announces results:
-    // under UCI the GUI ends games, and a legal move is owed while one exists.
-    if (search_mode != SEARCH_PONDERING && !under_uci()) {
-        const bool fifty = b.fifty_counter > FIFTY_MOVE_LIMIT;
-        const bool insufficient = !fifty && b.insufficient_material();
-        if (fifty || insufficient) {
-            game_result = fifty ? RESULT_FIFTY_MOVES : RESULT_INSUFFICIENT_MATERIAL;
-            b.pv_length[ply] = 0;
-            best_root_move = NO_MOVE;
-            return 0;
-        }
-    }
+
+    // 10. Draws by rule end the game only where the engine announces
+    //     results: under UCI the GUI ends games, and a legal move is owed
+    //     while one exists.
+    if (root_ends_by_rule(b, ply)) return 0;
     return best;
 }
 
@@ -459,6 +542,33 @@ bool Search::repetition_score_applies(int ply) const {
     board->repetition_count(ply, in_search, in_game);
     const int occurrences = in_search + in_game;
     return ply > 2 ? occurrences >= 2 : occurrences >= 3;
+}
+
+bool Search::tablebase_score(Board &b, int ply, int &score) {
+    const Move before_last = b.ply >= 2 ? b.move_history[b.ply - 2].move : NO_MOVE;
+    if (ply >= 3 && move_captured(before_last) == EMPTY && move_promotion(before_last) == EMPTY) return false;
+    if (!egtb_prober.probe(b, ply, score)) return false;
+    if (score != 0) return true;
+    // A drawn table position keeps a hint of the material balance.
+    const int side = b.side_to_move, balance = b.material[side] - b.material[side ^ 1];
+    score = balance > 0 ? 1 : balance < 0 ? -1 : 0;
+    return true;
+}
+
+bool Search::internal_deepening(int alpha, int beta, int depth, int ply) {
+    ++search_stats.iid_searches;
+    const int d = depth - IID_REDUCTION;
+    auto shallow = [&](int a, int bt) {
+        return d >= ONE_PLY ? alpha_beta(a, bt, d, ply, true, false) : quiescence(a, bt, ply, true);
+    };
+    const int score = shallow(alpha, beta);
+    if (abort_search) return false;
+    if (score <= alpha) {
+        ++search_stats.iid_searches;
+        shallow(-SEARCH_MATE_VALUE, beta);
+        if (abort_search) return false;
+    }
+    return true;
 }
 
 int Search::alpha_beta(int alpha, int beta, int depth, int ply, bool allow_null, bool extended) {
@@ -480,7 +590,7 @@ int Search::alpha_beta(int alpha, int beta, int depth, int ply, bool allow_null,
     }
 
     // 4. A periodic nodes line while analysing under UCI.
-    if (under_uci() && iteration >= OUTPUT_MIN_ITERATION && search_mode == SEARCH_ANALYSING &&
+    if (uci_output() && iteration >= OUTPUT_MIN_ITERATION && search_mode == SEARCH_ANALYSING &&
         (search_stats.nodes & UCI_NODES_LINE_MASK) == 0)
         send_uci_info(0, UCI_INFO_NODES, BOUND_REPORT_NONE);
 
@@ -489,15 +599,8 @@ int Search::alpha_beta(int alpha, int beta, int depth, int ply, bool allow_null,
 
     // 6. Tablebases, right after captures and promotions.
     if (ply <= iteration && egtb_prober.max_men > 0 && men_on_board(b) <= egtb_prober.max_men) {
-        const Move before_last = b.ply >= 2 ? b.move_history[b.ply - 2].move : NO_MOVE;
-        if (ply < 3 || move_captured(before_last) != EMPTY || move_promotion(before_last) != EMPTY) {
-            int score;
-            if (egtb_prober.probe(b, ply, score)) {
-                if (score != 0) return score;
-                const int side = b.side_to_move, balance = b.material[side] - b.material[side ^ 1];
-                return balance > 0 ? 1 : balance < 0 ? -1 : 0;
-            }
-        }
+        int score;
+        if (tablebase_score(b, ply, score)) return score;
     }
 
     // 7. Dead draws.
@@ -535,18 +638,7 @@ int Search::alpha_beta(int alpha, int beta, int depth, int ply, bool allow_null,
 
     // 10. Internal iterative deepening for a node without a hash move.
     if (IID && hash_move == NO_MOVE && follow_pv && depth >= IID_MIN_DEPTH && allow_null) {
-        ++search_stats.iid_searches;
-        const int d = depth - IID_REDUCTION;
-        auto shallow = [&](int a, int bt) {
-            return d >= ONE_PLY ? alpha_beta(a, bt, d, ply, true, false) : quiescence(a, bt, ply, true);
-        };
-        int score = shallow(alpha, beta);
-        if (abort_search) return 0;
-        if (score <= alpha) {
-            ++search_stats.iid_searches;
-            shallow(-SEARCH_MATE_VALUE, beta);
-            if (abort_search) return 0;
-        }
+        if (!internal_deepening(alpha, beta, depth, ply)) return 0;
         hash_move = b.pv_moves[ply + 1][ply + 1];
     }
 
@@ -570,49 +662,30 @@ int Search::alpha_beta(int alpha, int beta, int depth, int ply, bool allow_null,
             continue;
         }
 
-        int extension = check_extension(b, ply);
+        // 12a. Extensions, scaled down far from the root.
+        const int captured = move_captured(move);
         bool child_extended = false;
+        int extension = check_extension(b, ply);
         if (mate_threat) {
             extension += MateThreatExtension;
             ++search_stats.mate_threat_extensions;
         }
-        const int captured = move_captured(move), to = move_to(move);
-        const bool recapture = extension == 0 && !extended && captured != EMPTY && move_captured(previous) != EMPTY &&
-                               move_to(previous) == to && piece_value[captured] == piece_value[move_captured(previous)];
-        if (recapture || move_promotion(move) != EMPTY) {
-            extension += RecapExtension;
-            child_extended = true;
-            ++search_stats.recapture_extensions;
-        }
-        if (reaches_seventh_rank(move)) {
-            extension += PawnPushExtension;
-            ++search_stats.pawn_push_extensions;
-        }
-        if (captured != EMPTY && captured != WHITE_PAWN && captured != BLACK_PAWN &&
-            b.piece_count[0] + b.piece_count[1] == 2) {
-            extension += PAWN_ENDING_EXTENSION;
-            ++search_stats.ending_capture_extensions;
-        }
+        extension += move_extension(b, move, previous, extension == 0 && !extended, child_extended);
         if (moves_searched == 0 && in_check && count == 1) {
             extension += SingleRepCheckExtension;
             ++search_stats.single_reply_extensions;
         }
         scale_reduction(extension, ply);
 
+        // 12b. Futility pruning and razoring of the later quiet moves.
         bool futile = false;
         if (moves_searched > 0 && Futility && extension == 0 && std::abs(alpha) < SEARCH_MATE_BOUND &&
-            ply > FUTILITY_MIN_PLY && !in_check) {
-            const int mover = b.side_to_move ^ 1;
-            const int balance = b.material[mover] - b.material[mover ^ 1];
-            if (depth < FUTILITY_DEPTH && balance + FUTILITY_MARGIN <= alpha) {
-                futile = true;
-                ++search_stats.futility_cuts;
-            } else if (depth >= FUTILITY_DEPTH && depth <= RAZOR_DEPTH && balance + RAZOR_MARGIN <= alpha) {
-                extension = -ONE_PLY;
-                ++search_stats.razor_reductions;
-            }
-        }
+            ply > FUTILITY_MIN_PLY && !in_check)
+            futile = futility_prunes(b, alpha, depth, extension);
 
+        // 12c. The principal variation search below the move. It stays in
+        //      line, like the null move: as helpers they cost a call at
+        //      nearly every node.
         const int d = depth + extension - ONE_PLY;
         int score;
         if (moves_searched == 0) {
@@ -726,7 +799,7 @@ bool Search::check_time() {
     last_poll_ms = tick_count_ms();
     search_stats.next_poll =
         search_stats.nodes + (search_mode == SEARCH_PONDERING ? PONDER_POLL_INTERVAL_NODES : POLL_INTERVAL_NODES);
-    if (application && application->poll_input() && abort_search) return true;
+    if (poll_input() && abort_search) return true;
 
     // The clock ends any iteration, the first ones included: they can take
     // long in a position crowded with pieces.
@@ -735,15 +808,15 @@ bool Search::check_time() {
     if (used < time_control.allotted) return false;
 
     if (extension_allowed && failed_low) {
-        application->log_print("Intento extender el tiempo de b\372squeda\n");
-        application->log_print("Tiempo usado: %ld\n", long(used));
-        application->log_print("Tiempo disponible: %lu\n", (unsigned long)(time_control.own_clock - used));
+        log_print("Intento extender el tiempo de b\372squeda\n");
+        log_print("Tiempo usado: %ld\n", long(used));
+        log_print("Tiempo disponible: %lu\n", (unsigned long)(time_control.own_clock - used));
         if (time_control.try_extend()) {
             extension_allowed = 0;
-            application->log_print("Nuevo tiempo de b\372squeda: %lu\n", (unsigned long)time_control.allotted);
+            log_print("Nuevo tiempo de b\372squeda: %lu\n", (unsigned long)time_control.allotted);
             return false;
         }
-        application->log_print("Tiempo de b\372squeda no extendido. B\372squeda terminada\n");
+        log_print("Tiempo de b\372squeda no extendido. B\372squeda terminada\n");
     }
     abort_search = 1;
     return true;

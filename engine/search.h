@@ -67,8 +67,13 @@ constexpr int UCI_INFO_CURRMOVE_DEPTH = 3;
 constexpr int BOUND_REPORT_NONE = 0;
 constexpr int BOUND_REPORT_LOWER = 1;  // failed high
 constexpr int BOUND_REPORT_UPPER = 2;  // failed low
+// Thinking and info lines start with this iteration.
+constexpr int OUTPUT_MIN_ITERATION = 3;
 
-constexpr std::size_t CURRENT_MOVE_TEXT_SIZE = 258;
+// The lines a think prints: WinBoard's thinking lines (the console prints
+// them too), or UCI's info lines. Under WinBoard the book move is announced
+// and the root move in progress is shown in SAN.
+enum class SearchOutput : int32_t { CONSOLE, WINBOARD, UCI };
 
 class Search {
 public:
@@ -105,6 +110,15 @@ public:
     uint8_t failed_low;
     uint8_t follow_pv;
 
+    // Set by the front end before it thinks.
+    SearchOutput output;
+    // The root ends the game on a threefold repetition or bare material
+    // before it searches (WinBoard).
+    uint8_t root_draw_test;
+    // The moves left to a conventional time control are counted from the
+    // game's plies (WinBoard); otherwise the allotment takes none.
+    uint8_t moves_to_go_from_game;
+
     // Perft and divide: leaf counts by depth (index = depth).
     uint64_t perft_counts[PERFT_COUNTERS];
     int32_t perft_limit;  // requested depth + 1
@@ -120,6 +134,9 @@ public:
     // True when the search must stop now; reads waiting input.
     bool check_time();
     bool should_resign() const;
+    // Under UCI the GUI announces results and plays the expected reply
+    // itself before a ponder search.
+    bool uci_output() const { return output == SearchOutput::UCI; }
 
     void start_stopwatch();
     uint32_t elapsed() const;
@@ -145,12 +162,55 @@ public:
 private:
     uint64_t last_poll_ms = 0;  // when check_time last polled the input
 
+    // The steps of think
+    // True, with the move, when the book answers (never while analysing or
+    // pondering, nor late in the game).
+    bool answer_from_book(Board &b, Move &move);
+    // Fills root_moves and legal_root_moves; last_legal is the index of the
+    // last legal move.
+    int generate_root_moves(Board &b, int &last_legal);
+    // The allotted time: none while analysing or with a depth limit.
+    void allot_time(const Board &b);
+    void clear_search_tables(Board &b);
+    // The iterations up to max_depth; returns the answer.
+    Move iterate();
+    // One iteration with its aspiration window and the re-searches a score
+    // outside it asks for; a move that fails high becomes the answer at once.
+    int search_iteration(int depth, Move &answer);
+    // A mate within reach, a stop or the clock ends the iterations.
+    bool iterations_done() const;
+    // The expected reply to the answer, taken from the hash table.
+    void choose_ponder_move(Board &b, Move answer);
+
+    // The steps of search_root
+    // A threefold repetition or bare material at the root: sets the result
+    // (unless pondering) and empties the line.
+    bool root_is_drawn(Board &b, int ply);
+    // The current-move lines while the root moves are searched.
+    void report_root_progress(bool first_move);
+    // The score of the root move just made: the full window for the first
+    // move and in iteration 1, a zero window with a re-search otherwise.
+    int search_root_move(int alpha, int beta, int new_depth, int ply, bool first_move);
+    // The fifty-move rule or bare material after the search sets the result.
+    bool root_ends_by_rule(Board &b, int ply);
+
+    // The steps of alpha_beta
+    // The tables' score of the position, probed near the root or right
+    // after a capture or promotion; false when none answers.
+    bool tablebase_score(Board &b, int ply, int &score);
+    // A shallower search of a node without a hash move, which leaves its
+    // best line for the move ordering; false when the search was stopped.
+    bool internal_deepening(int alpha, int beta, int depth, int ply);
+
     void print_perft_table(const char *kind, int depth, uint32_t start_ticks);
     void report_bound(int score, int bound);
     bool repetition_score_applies(int ply) const;
 };
 
 extern Search searcher;
+
+// The tick count in centiseconds, the stopwatch's unit.
+uint32_t ticks_now();
 
 // The principal variation of board's table as text: SAN with move numbers
 // (mode 0) or coordinate text (mode 1), continued from the hash table.

@@ -1,12 +1,12 @@
 // The lines the search prints while it thinks: UCI info lines, the WinBoard
 // thinking and status lines, and the principal-variation text they carry.
-#include "application.h"
-#include "configuration.h"
 #include "egtb_prober.h"
+#include "engine_io.h"
 #include "hash_tables.h"
 #include "notation.h"
 #include "search.h"
 #include "search_stats.h"
+#include "settings.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -142,7 +142,7 @@ void Search::send_uci_info(int score, int kind, int bound) {
         line += "\n";
         break;
     }
-    application->print_and_log("%s", line.c_str());
+    print_and_log("%s", line.c_str());
 }
 
 void Search::send_winboard_thinking(int score, bool end_of_iteration, int bound, bool status_only, bool status_line,
@@ -169,16 +169,16 @@ void Search::send_winboard_thinking(int score, bool end_of_iteration, int bound,
             line += bound == BOUND_REPORT_LOWER ? "++" : "--";
         }
         line += "\n";
-        application->print_and_log("%s", line.c_str());
+        print_and_log("%s", line.c_str());
     }
     if (status_line)
-        application->print_and_log("stat01: %u %llu %d %d %d %s\n", t, nodes, iteration, root_moves_left,
+        print_and_log("stat01: %u %llu %d %d %d %s\n", t, nodes, iteration, root_moves_left,
                                    root_moves_total, status_only ? current_move_text.c_str() : "");
 }
 
 void Search::send_search_output(int score, int kind, int bound, double branching_factor) {
-    if (iteration < 3 || !application) return;
-    if (application->current_protocol == PROTOCOL_UCI)
+    if (iteration < OUTPUT_MIN_ITERATION) return;
+    if (uci_output())
         send_uci_info(score, kind, bound);
     else if (post)
         send_winboard_thinking(score, kind == UCI_INFO_PV && bound == BOUND_REPORT_NONE, bound, false, false,

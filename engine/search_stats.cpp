@@ -1,8 +1,8 @@
 #include "search_stats.h"
 
-#include "application.h"
 #include "board.h"
 #include "egtb_prober.h"
+#include "engine_io.h"
 #include "search.h"
 
 #include <string>
@@ -24,33 +24,32 @@ double percent(uint64_t part, uint64_t whole) { return double(part) * 100.0 / do
 }  // namespace
 
 void SearchStats::print(Board &board, int mode) const {
-    Application &app = *application;
     if (mode == STATS_WHISPER) {
         const uint32_t cs = searcher.elapsed();
-        app.print_and_log("tellics whisper depth=%d score=%.2f nodes=%llu time=%.2f nps=%d tbhits=%lld pv=",
+        print_and_log("tellics whisper depth=%d score=%.2f nodes=%llu time=%.2f nps=%d tbhits=%lld pv=",
                           searcher.iteration, searcher.last_score / 100.0, (unsigned long long)nodes, cs / 100.0,
                           int(nodes / ((cs + 1) * 0.01)), (long long)egtb_prober.hits);
         const std::string pv = searcher.book_move_announced ? "book move" : pv_to_text(board, PV_TEXT_SAN);
-        app.print_and_log("%s\n", pv.c_str());
+        print_and_log("%s\n", pv.c_str());
         return;
     }
     auto u = [](uint64_t v) { return (unsigned long long)v; };
-    app.log_print("Nodes: %llu Qnodes: %llu (%3.3f%%) Ordering efficiency: %3.3f%%\n", u(nodes), u(quiescence_nodes),
+    log_print("Nodes: %llu Qnodes: %llu (%3.3f%%) Ordering efficiency: %3.3f%%\n", u(nodes), u(quiescence_nodes),
                   percent(quiescence_nodes, nodes), percent(first_move_cutoffs, cutoffs));
-    app.log_print("Transposition Hash: (S/P/H): %llu/%llu/%llu (%3.3f%%)\n", u(tt_stores), u(tt_probes), u(tt_hits),
+    log_print("Transposition Hash: (S/P/H): %llu/%llu/%llu (%3.3f%%)\n", u(tt_stores), u(tt_probes), u(tt_hits),
                   percent(tt_hits, tt_probes));
-    app.log_print("Pawn Hash: (S/P/H): %llu/%llu/%llu (%3.3f%%)\n", u(pawn_evaluations), u(pawn_probes), u(pawn_hits),
+    log_print("Pawn Hash: (S/P/H): %llu/%llu/%llu (%3.3f%%)\n", u(pawn_evaluations), u(pawn_probes), u(pawn_hits),
                   percent(pawn_hits, pawn_probes));
-    app.log_print("Evaluation Hash: (S/P/H): %llu/%llu/%llu (%3.3f%%)\n", u(eval_stores), u(eval_probes),
+    log_print("Evaluation Hash: (S/P/H): %llu/%llu/%llu (%3.3f%%)\n", u(eval_stores), u(eval_probes),
                   u(eval_hits), percent(eval_hits, eval_probes));
-    app.log_print("EGTB: (P/H): %lld/%lld (%3.3f%%)\n", (long long)egtb_prober.probes, (long long)egtb_prober.hits,
+    log_print("EGTB: (P/H): %lld/%lld (%3.3f%%)\n", (long long)egtb_prober.probes, (long long)egtb_prober.hits,
                   percent(egtb_prober.hits, egtb_prober.probes));
-    app.log_print("Null-Move: (TMin/TMax/CMin/CMax): %llu/%llu/%llu/%llu\n", u(null_tries_min), u(null_tries_max),
+    log_print("Null-Move: (TMin/TMax/CMin/CMax): %llu/%llu/%llu/%llu\n", u(null_tries_min), u(null_tries_max),
                   u(null_cuts_min), u(null_cuts_max));
-    app.log_print("Extensions: (C/OR/RC/T/PP/EC): %llu/%llu/%llu/%llu/%llu/%llu\n", u(check_extensions),
+    log_print("Extensions: (C/OR/RC/T/PP/EC): %llu/%llu/%llu/%llu/%llu/%llu\n", u(check_extensions),
                   u(single_reply_extensions), u(recapture_extensions), u(mate_threat_extensions),
                   u(pawn_push_extensions), u(ending_capture_extensions));
-    app.log_print("Evaluations: (F/L): %llu/%llu\n", u(full_evaluations), u(lazy_evaluations));
+    log_print("Evaluations: (F/L): %llu/%llu\n", u(full_evaluations), u(lazy_evaluations));
     const struct {
         const char *label;
         uint64_t value;
@@ -58,5 +57,5 @@ void SearchStats::print(Board &board, int mode) const {
                     {"Fut.Cuts", futility_cuts},      {"Raz.Reduc", razor_reductions}, {"Delta Cuts", delta_cuts},
                     {"QSearch checks", qsearch_checks}, {"QSearch evasions", qsearch_evasions}};
     for (const auto &o : optional)
-        if (o.value) app.log_print("%s: %llu\n", o.label, u(o.value));
+        if (o.value) log_print("%s: %llu\n", o.label, u(o.value));
 }

@@ -1,11 +1,10 @@
-// Tools that check the move generator, the evaluation and the search: perft,
-// divide, the evaluation test, the EPD suite runner, the generator speed test
-// and the debugging printouts.
+// Tools that check the evaluation and the search from outside a game: the
+// evaluation test, the EPD suite runner, the generator speed test and the
+// debugging printouts.
 #include "test_tools.h"
 
 #include "application.h"
 #include "board.h"
-#include "extra_protocol.h"
 #include "hash_tables.h"
 #include "notation.h"
 #include "platform.h"
@@ -25,19 +24,6 @@
 
 namespace {
 
-uint32_t ticks_now() { return uint32_t(tick_count_ms() / 10); }
-
-// The moves perft walks: the evasions in check, which are legal by
-// construction, else every pseudo-legal move. Returns whether in check.
-bool generate_perft_moves(Board &b, Move *list) {
-    const bool in_check = b.in_check();
-    if (in_check)
-        b.generate_evasions(list);
-    else
-        b.generate_all(list);
-    return in_check;
-}
-
 std::string format(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char *fmt, ...) {
     va_list args;
@@ -54,20 +40,7 @@ std::string format(const char *fmt, ...) {
 
 // Printouts go to standard output alone and never into the log.
 void write_out(const std::string &text) {
-    if (application)
-        application->write_output(text);
-    else
-        std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
-// Reads a line typed at a prompt: the line end is dropped, and the line is
-// cut to max_length characters. A longer line is read to its end, so that its
-// rest is never taken for the next command.
-std::string read_prompt_line(std::size_t max_length) {
-    std::string line;
-    application->read_input(line, max_length);
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    return line;
+    write_output(text);
 }
 
 // Opens a file for reading; a directory, which the stream would accept and
@@ -86,33 +59,14 @@ void strip_line_end(std::string &line) {
 
 }  // namespace
 
+std::string read_prompt_line(std::size_t max_length) {
+    std::string line;
+    application->read_input(line, max_length);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    return line;
+}
+
 // Evaluation test
-
-void ExtraProtocol::run_evaltest() {
-    application->print_and_log("EPD Filename: ");
-    run_evaltest_file(read_prompt_line(MAX_FILE_NAME_LENGTH));
-}
-
-bool fen_was_accepted(const Board &board, const char *text) {
-    // The reader places men as below and changes nothing on the board unless
-    // the text fails, when it falls back to the start position instead; the
-    // start position itself never fails. So the text was taken exactly when
-    // the board shows its placement.
-    int placed[BOARD_SQUARES] = {};
-    static const char LETTERS[] = "PpNnKkRrQqBb";
-    const char *p = text;
-    while (*p == ' ') ++p;
-    int counter = 0;
-    for (; *p && *p != ' ' && *p != '\n' && *p != '\r'; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            counter += *p - '0';
-        } else if (const char *letter = std::strchr(LETTERS, *p)) {
-            if (counter >= BOARD_SQUARES) continue;
-            placed[counter++] = int(letter - LETTERS) + WHITE_PAWN;
-        }
-    }
-    return std::equal(placed, placed + BOARD_SQUARES, board.squares);
-}
 
 namespace {
 
@@ -120,7 +74,7 @@ namespace {
 // the evaluation; false when the reader rejected the text.
 bool evaluate_line(const std::string &line, int &score) {
     game_board.set_from_fen(line.c_str());
-    application->print_and_log("%s\n", line.c_str());
+    print_and_log("%s\n", line.c_str());
     if (!fen_was_accepted(game_board, line.c_str())) return false;
     score = game_board.evaluate(-EVALTEST_WINDOW, EVALTEST_WINDOW);
     return true;
@@ -134,7 +88,7 @@ EvaltestTally run_evaltest_file(const std::string &file_name) {
     EvaltestTally tally;
     std::ifstream file;
     if (!open_for_reading(file_name, file)) {
-        application->print_and_log("I couldn't open the file %s!\n", file_name.c_str());
+        print_and_log("I couldn't open the file %s!\n", file_name.c_str());
         return tally;
     }
     tally.opened = true;
@@ -157,93 +111,11 @@ EvaltestTally run_evaltest_file(const std::string &file_name) {
             ++tally.wrong;
         }
         ++tally.pairs;
-        application->print_and_log("Eval1: %s - Eval2: %s - %s\n", score_text(valid1, score1).c_str(),
+        print_and_log("Eval1: %s - Eval2: %s - %s\n", score_text(valid1, score1).c_str(),
                                    score_text(valid2, score2).c_str(), verdict);
     }
-    application->print_and_log("\n");
+    print_and_log("\n");
     return tally;
-}
-
-// Perft
-
-void Search::perft_count(int level) {
-    Board &b = *board;
-    Move list[MOVE_LIST_CAPACITY];
-    const bool in_check = generate_perft_moves(b, list);
-    const int count = b.move_count;
-    for (int i = 0; i < count; ++i) {
-        if (!b.make_move(list[i])) continue;
-        if (in_check || !b.opponent_in_check()) {
-            ++perft_counts[level];
-            if (level + 1 < perft_limit) perft_count(level + 1);
-        }
-        b.unmake_move();
-    }
-}
-
-void Search::print_perft_table(const char *kind, int depth, uint32_t start_ticks) {
-    Application &app = *application;
-    app.print_and_log("\n");
-    app.print_and_log("Results for %s %d\n", kind, depth);
-    app.print_and_log("Depth Nodes          Total nodes\n");
-    uint64_t total = 0;
-    for (int d = 1; d < PERFT_COUNTERS && perft_counts[d]; ++d) {
-        total += perft_counts[d];
-        app.print_and_log(" %3d  %-13llu  %llu\n", d, (unsigned long long)perft_counts[d], (unsigned long long)total);
-    }
-    const uint64_t at_depth = depth >= 0 && depth < PERFT_COUNTERS ? perft_counts[depth] : 0;
-    app.print_and_log("telluser Nodes: %llu - Time: %f\n", (unsigned long long)at_depth,
-                      double(ticks_now() - start_ticks) / 100.0);
-}
-
-void Search::run_perft(const Board &position, int depth) {
-    if (depth > MAX_PERFT_DEPTH) {
-        application->print_and_log("telluser Perft depth %d is too deep (at most %d)\n", depth, MAX_PERFT_DEPTH);
-        return;
-    }
-    if (&position != board) *board = position;
-    std::memset(perft_counts, 0, sizeof perft_counts);
-    perft_limit = depth + 1;
-    const uint32_t start = ticks_now();
-    perft_count(1);
-    print_perft_table("perft", depth, start);
-}
-
-// Divide
-
-uint64_t Search::divide_count(int level) {
-    const uint64_t before = perft_counts[perft_limit - 1];
-    if (level < perft_limit) perft_count(level);
-    return perft_counts[perft_limit - 1] - before;
-}
-
-void Search::divide_root(int depth) {
-    Board &b = *board;
-    std::memset(perft_counts, 0, sizeof perft_counts);
-    perft_limit = depth + 1;
-    Move list[MOVE_LIST_CAPACITY];
-    const bool in_check = generate_perft_moves(b, list);
-    const int count = b.move_count;
-    for (int i = 0; i < count; ++i) {
-        if (!b.make_move(list[i])) continue;
-        if (in_check || !b.opponent_in_check()) {
-            ++perft_counts[1];
-            const uint64_t below = depth <= 1 ? 1 : divide_count(2);
-            application->print_and_log("%5s -> %9llu  ", move_to_text(list[i]).c_str(), (unsigned long long)below);
-        }
-        b.unmake_move();
-    }
-}
-
-void Search::run_divide(const Board &position, int depth) {
-    if (depth > MAX_DIVIDE_DEPTH) {
-        application->print_and_log("telluser Divide depth %d is too deep (at most %d)\n", depth, MAX_DIVIDE_DEPTH);
-        return;
-    }
-    if (&position != board) *board = position;
-    const uint32_t start = ticks_now();
-    divide_root(depth);
-    print_perft_table("divide", depth, start);
 }
 
 // EPD suites
@@ -335,13 +207,12 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // One suite position: search it and report. Returns whether it was solved.
 bool run_epd_position(const std::string &line, int number, long seconds, std::FILE *results, std::FILE *not_found,
                       SearchStats &total, double &total_seconds) {
-    Application &app = *application;
     game_board.set_from_fen(line.c_str());
     const bool readable = fen_was_accepted(game_board, line.c_str());
     main_hash.clear();
     eval_hash.clear();
-    app.print_and_log("\nPosition N\247 %d:\n", number);
-    app.print_and_log("%s\n", line.c_str());
+    print_and_log("\nPosition N\247 %d:\n", number);
+    print_and_log("%s\n", line.c_str());
     time_control.set_move_time(uint32_t(seconds) * CENTISECONDS_PER_SECOND);
     searcher.max_depth = EPD_MAX_DEPTH;
     std::fprintf(results, "%s\n", line.c_str());
@@ -355,6 +226,9 @@ bool run_epd_position(const std::string &line, int number, long seconds, std::FI
         searcher.game_result = RESULT_NONE;
         searcher.ponder_move = NO_MOVE;
         searcher.search_mode = SEARCH_THINKING;
+        searcher.output = SearchOutput::CONSOLE;
+        searcher.root_draw_test = 0;
+        searcher.moves_to_go_from_game = 0;
         searcher.start_stopwatch();
         const Move move = searcher.think(game_board);
         searcher.search_mode = SEARCH_IDLE;
@@ -370,10 +244,10 @@ bool run_epd_position(const std::string &line, int number, long seconds, std::FI
     }
 
     if (found) {
-        app.print_and_log("Solution FOUND\n");
+        print_and_log("Solution FOUND\n");
         std::fprintf(results, "Result: FOUND\n");
     } else {
-        app.print_and_log("Solution NOT FOUND\n");
+        print_and_log("Solution NOT FOUND\n");
         std::fprintf(results, "Result: NOT FOUND\n");
         std::fprintf(not_found, "%s\n", line.c_str());
     }
@@ -405,33 +279,31 @@ bool epd_solution_found(Board &board, const char *line, Move move) {
 }
 
 EpdSuiteResult run_epd_suite() {
-    Application &app = *application;
-    app.print_and_log("EPD Filename: ");
+    print_and_log("EPD Filename: ");
     const std::string name = read_prompt_line(MAX_FILE_NAME_LENGTH);
     std::ifstream suite;
     if (!open_for_reading(name, suite)) {
-        app.print_and_log("I can't open the file %s!\n", name.c_str());
+        print_and_log("I can't open the file %s!\n", name.c_str());
         return {};
     }
-    app.print_and_log("Seconds per position: ");
+    print_and_log("Seconds per position: ");
     const std::string seconds = read_prompt_line(LINE_BUFFER_SIZE);
     return run_epd_suite(name, std::strtol(seconds.c_str(), nullptr, 10));
 }
 
 EpdSuiteResult run_epd_suite(const std::string &file_name, long seconds) {
-    Application &app = *application;
     EpdSuiteResult result;
     std::ifstream suite;
     if (!open_for_reading(file_name, suite)) {
-        app.print_and_log("I can't open the file %s!\n", file_name.c_str());
+        print_and_log("I can't open the file %s!\n", file_name.c_str());
         return result;
     }
     if (seconds < 1) {
-        app.print_and_log("The time must be >= 1 sec\n");
+        print_and_log("The time must be >= 1 sec\n");
         return result;
     }
     if (seconds > EPD_MAX_SECONDS) {
-        app.print_and_log("The time must be <= %ld sec\n", EPD_MAX_SECONDS);
+        print_and_log("The time must be <= %ld sec\n", EPD_MAX_SECONDS);
         return result;
     }
     const std::string base = epd_base_name(file_name);
@@ -439,12 +311,12 @@ EpdSuiteResult run_epd_suite(const std::string &file_name, long seconds) {
     const std::string not_found_name = base + "-notfound.epd";
     FileHandle results(std::fopen(results_name.c_str(), "a"));
     if (!results) {
-        app.print_and_log("I couldn't open file %s for printing the results!\n", results_name.c_str());
+        print_and_log("I couldn't open file %s for printing the results!\n", results_name.c_str());
         return result;
     }
     FileHandle not_found(std::fopen(not_found_name.c_str(), "a"));
     if (!not_found) {
-        app.print_and_log("I couldn't open file %s for store not found positions!\n", not_found_name.c_str());
+        print_and_log("I couldn't open file %s for store not found positions!\n", not_found_name.c_str());
         return result;
     }
     std::fprintf(results.get(), "%s\n", engine_name);
@@ -461,21 +333,21 @@ EpdSuiteResult run_epd_suite(const std::string &file_name, long seconds) {
         ++result.positions;
         if (run_epd_position(line, result.positions, seconds, results.get(), not_found.get(), total, result.seconds))
             ++result.found;
-        app.print_and_log("Partial results: %d/%d\n", result.found, result.positions);
+        print_and_log("Partial results: %d/%d\n", result.found, result.positions);
     }
     result.nodes = total.nodes;
 
     total.print(game_board, STATS_LOG);
     const int missed = result.positions - result.found;
-    app.print_and_log("\n");
-    app.print_and_log("FINAL RESULTS:\n");
-    app.print_and_log("---------------\n\n");
-    app.print_and_log("Found positions            -> %d (%f%%)\n", result.found,
+    print_and_log("\n");
+    print_and_log("FINAL RESULTS:\n");
+    print_and_log("---------------\n\n");
+    print_and_log("Found positions            -> %d (%f%%)\n", result.found,
                       percent_of(result.found, result.positions));
-    app.print_and_log("Not found positions        -> %d (%f%%)\n", missed, percent_of(missed, result.positions));
-    app.print_and_log("-----------------------------\n");
-    app.print_and_log("Total positions            -> %d (100.00%%)\n", result.positions);
-    app.print_and_log("Total time                 -> %f seg.\n\n", result.seconds);
+    print_and_log("Not found positions        -> %d (%f%%)\n", missed, percent_of(missed, result.positions));
+    print_and_log("-----------------------------\n");
+    print_and_log("Total positions            -> %d (100.00%%)\n", result.positions);
+    print_and_log("Total time                 -> %f seg.\n\n", result.seconds);
 
     const unsigned long long nps =
         result.seconds > 0 ? (unsigned long long)(double(result.nodes) / result.seconds) : 0ull;

@@ -14,6 +14,11 @@
 // the line is dropped.
 constexpr std::size_t MAX_FILE_NAME_LENGTH = 259;
 
+// Reads a line typed at a prompt: the line end is dropped, and the line is
+// cut to max_length characters. A longer line is read to its end, so that its
+// rest is never taken for the next command.
+std::string read_prompt_line(std::size_t max_length);
+
 // Evaluation test
 
 // Both positions of a pair are evaluated with this window, wide enough that
@@ -33,10 +38,6 @@ struct EvaltestTally {
 // from its own side to move), WRONG when they differ, INVALID when the FEN
 // reader rejected either text. An unpaired last line is ignored.
 EvaltestTally run_evaltest_file(const std::string &file_name);
-
-// Whether set_from_fen took the text as it stands, rather than falling back
-// to the start position; board must have just been set from text.
-bool fen_was_accepted(const Board &board, const char *text);
 
 // EPD suites
 

@@ -1,7 +1,6 @@
 #include "uci_protocol.h"
 
 #include "board.h"
-#include "configuration.h"
 #include "egtb_prober.h"
 #include "evaluation.h"
 #include "extra_protocol.h"
@@ -9,6 +8,7 @@
 #include "logger.h"
 #include "notation.h"
 #include "search.h"
+#include "settings.h"
 #include "time_control.h"
 
 #include <algorithm>
@@ -137,53 +137,53 @@ static_assert(MAX_LINE_LENGTH >= sizeof "position fen " + UCI_FEN_TEXT_LIMIT + s
 
 UciProtocol::UciProtocol(Application *app) : ProtocolHandler(app) {
     prepare_search_resources();
-    owner->log_print("UCI support started\n");
-    log_input_kind(owner);
+    log_print("UCI support started\n");
+    log_input_kind();
     send_identity();
-    game_board.new_game();
+    start_new_game();
 }
 
 UciProtocol::~UciProtocol() {
-    if (owner) owner->log_print("UCI support closed\n");
+    if (owner) log_print("UCI support closed\n");
 }
 
 void UciProtocol::send_identity() {
-    Application &app = *owner;
-    app.print_and_log("id name %s\n", engine_name);
-    app.print_and_log("id author Ildaro Vastrelli\n");
-    app.print_and_log("option name Hash type spin default %u min 1 max 1024\n", unsigned(HashMB));
-    app.print_and_log("option name Clear Hash type button\n");
-    app.print_and_log("option name OwnBook type check default %s\n", bool_text(OpeningsBook));
-    app.print_and_log("option name NalimovPath type string default %s\n", EGTBDir.c_str());
-    app.print_and_log("option name NalimovCache type spin default %u min 1 max 64\n",
+    const Application &app = *owner;
+    print_and_log("id name %s\n", engine_name);
+    print_and_log("id author Ildaro Vastrelli\n");
+    print_and_log("option name Hash type spin default %u min 1 max 1024\n", unsigned(HashMB));
+    print_and_log("option name Clear Hash type button\n");
+    print_and_log("option name OwnBook type check default %s\n", bool_text(OpeningsBook));
+    print_and_log("option name NalimovPath type string default %s\n", EGTBDir.c_str());
+    print_and_log("option name NalimovCache type spin default %u min 1 max 64\n",
                       unsigned(EGTBCacheMB) >> UCI_EGTB_CACHE_MB_SHIFT);
-    app.print_and_log("option name Ponder type check default %s\n", bool_text(searcher.ponder));
-    app.print_and_log("option name PlayFRC type check default %s\n", bool_text(Variant == VARIANT_FRC));
-    app.print_and_log("option name UseLazyEval type check default %s\n", bool_text(LazyEval));
-    app.print_and_log("option name UseNullMove type check default %s\n", bool_text(NullMove));
-    app.print_and_log("option name EvaluationHash type spin default %u min 1 max 512\n", unsigned(EHashMB));
-    app.print_and_log("option name PawnHash type spin default %u min 1 max 64\n", unsigned(PHashMB));
-    app.print_and_log("option name QueenValue type spin default %d min -2000 max 2000\n", QueenValue);
-    app.print_and_log("option name RookValue type spin default %d min -2000 max 2000\n", RookValue);
-    app.print_and_log("option name BishopValue type spin default %d min -2000 max 2000\n", BishopValue);
-    app.print_and_log("option name KnightValue type spin default %d min -2000 max 2000\n", KnightValue);
-    app.print_and_log("option name PawnValue type spin default %d min -2000 max 2000\n", PawnValue);
-    app.print_and_log("option name NullMoveMin type spin default %d min 0 max 600\n", percent_of_ply(NullMoveMin));
-    app.print_and_log("option name NullMoveMax type spin default %d min 0 max 600\n", percent_of_ply(NullMoveMax));
-    app.print_and_log("option name AspirationWindow type spin default %d min 0 max 9000\n", AspirationWindow);
-    app.print_and_log("option name CheckExtension type spin default %d min 0 max 500\n", percent_of_ply(CheckExtension));
-    app.print_and_log("option name RecaptureExtension type spin default %d min 0 max 500\n",
+    print_and_log("option name Ponder type check default %s\n", bool_text(searcher.ponder));
+    print_and_log("option name PlayFRC type check default %s\n", bool_text(Variant == VARIANT_FRC));
+    print_and_log("option name UseLazyEval type check default %s\n", bool_text(LazyEval));
+    print_and_log("option name UseNullMove type check default %s\n", bool_text(NullMove));
+    print_and_log("option name EvaluationHash type spin default %u min 1 max 512\n", unsigned(EHashMB));
+    print_and_log("option name PawnHash type spin default %u min 1 max 64\n", unsigned(PHashMB));
+    print_and_log("option name QueenValue type spin default %d min -2000 max 2000\n", QueenValue);
+    print_and_log("option name RookValue type spin default %d min -2000 max 2000\n", RookValue);
+    print_and_log("option name BishopValue type spin default %d min -2000 max 2000\n", BishopValue);
+    print_and_log("option name KnightValue type spin default %d min -2000 max 2000\n", KnightValue);
+    print_and_log("option name PawnValue type spin default %d min -2000 max 2000\n", PawnValue);
+    print_and_log("option name NullMoveMin type spin default %d min 0 max 600\n", percent_of_ply(NullMoveMin));
+    print_and_log("option name NullMoveMax type spin default %d min 0 max 600\n", percent_of_ply(NullMoveMax));
+    print_and_log("option name AspirationWindow type spin default %d min 0 max 9000\n", AspirationWindow);
+    print_and_log("option name CheckExtension type spin default %d min 0 max 500\n", percent_of_ply(CheckExtension));
+    print_and_log("option name RecaptureExtension type spin default %d min 0 max 500\n",
                       percent_of_ply(RecapExtension));
-    app.print_and_log("option name OneReplyCheckExtension type spin default %d min 0 max 500\n",
+    print_and_log("option name OneReplyCheckExtension type spin default %d min 0 max 500\n",
                       percent_of_ply(SingleRepCheckExtension));
     // The option has always been advertised under this spelling.
-    app.print_and_log("option name MateTheatExtension type spin default %d min 0 max 500\n",
+    print_and_log("option name MateTheatExtension type spin default %d min 0 max 500\n",
                       percent_of_ply(MateThreatExtension));
-    app.print_and_log("option name PawnPushExtension type spin default %d min 0 max 500\n",
+    print_and_log("option name PawnPushExtension type spin default %d min 0 max 500\n",
                       percent_of_ply(PawnPushExtension));
-    app.print_and_log("option name BookFile type string default %s\n", OPNBookFile.c_str());
-    app.print_and_log("option name CreateLog type check default %s\n", bool_text(app.logger && app.logger->enabled));
-    app.print_and_log("uciok\n");
+    print_and_log("option name BookFile type string default %s\n", OPNBookFile.c_str());
+    print_and_log("option name CreateLog type check default %s\n", bool_text(app.logger && app.logger->enabled));
+    print_and_log("uciok\n");
 }
 
 void UciProtocol::run() {
@@ -196,7 +196,7 @@ void UciProtocol::run() {
 
 void UciProtocol::command(const char *line) {
     char **words = Application::split_words(line);
-    owner->log_print("UCI Received: %s\n", line);
+    log_print("UCI Received: %s\n", line);
     const char *first = words ? words[0] : nullptr;
     if (!first) {
         Application::free_words(words);
@@ -209,7 +209,7 @@ void UciProtocol::command(const char *line) {
     }
     if (std::strcmp(first, "isready") == 0) {
         // Answered at once, also while a search runs, which goes on.
-        owner->print_and_log("readyok\n");
+        print_and_log("readyok\n");
     } else if (searcher.search_mode & SEARCH_RUNNING_BIT) {
         command_during_search(words, line);
     } else if (std::strcmp(first, "xboard") == 0) {
@@ -217,8 +217,8 @@ void UciProtocol::command(const char *line) {
         leave_loop = 1;
     } else if (std::strcmp(first, "ucinewgame") == 0) {
         // The hash tables keep what they learnt.
-        game_board.new_game();
-        owner->log_print("New game ready\n");
+        start_new_game();
+        log_print("New game ready\n");
     } else if (std::strcmp(first, "setoption") == 0) {
         set_option(words);
     } else if (std::strcmp(first, "position") == 0) {
@@ -242,12 +242,12 @@ void UciProtocol::command_during_search(char **words, const char *line) {
     } else if (std::strcmp(words[0], "stop") == 0) {
         stop_received = true;
         searcher.abort_search = 1;
-        owner->log_print("Search stopped\n");
+        log_print("Search stopped\n");
     } else if (std::strcmp(words[0], "ponderhit") == 0) {
         // The search keeps the time it was given when the ponder search began.
         if (searcher.search_mode != SEARCH_PONDERING) return;
         searcher.search_mode = SEARCH_THINKING;
-        owner->log_print("Search mode switched to normal\n");
+        log_print("Search mode switched to normal\n");
     } else {
         if (std::strcmp(words[0], "go") == 0) search_kept = true;
         owner->keep_for_later(line);
@@ -297,13 +297,13 @@ void UciProtocol::set_option(char **words) {
         const std::string directories = join_words(words + 4);
         if (directories != EGTBDir) {
             EGTBDir = directories;
-            egtb_prober.init(EGTBDir, uint32_t(EGTBCacheMB));
+            egtb_prober.init(EGTBDir, uint32_t(EGTBCacheMB), false);
         }
     } else if (std::strcmp(name, "NalimovCache") == 0) {
         const int64_t megabytes = decimal_value(value);
         if (in_range(megabytes, UCI_EGTB_CACHE_MIN_MB, UCI_EGTB_CACHE_MAX_MB))
             EGTBCacheMB = int32_t(megabytes << UCI_EGTB_CACHE_MB_SHIFT);
-        egtb_prober.allocate_cache(uint32_t(EGTBCacheMB));
+        egtb_prober.allocate_cache(uint32_t(EGTBCacheMB), false);
     } else if (std::strcmp(name, "PlayFRC") == 0) {
         Variant = on ? VARIANT_FRC : VARIANT_NORMAL;
     } else if (std::strcmp(name, "BookFile") == 0) {
@@ -330,7 +330,7 @@ void UciProtocol::set_position(char **words) {
         }
 
     if (std::strcmp(words[1], "startpos") == 0) {
-        game_board.new_game();
+        start_new_game();
     } else if (std::strcmp(words[1], "fen") == 0) {
         std::string fen;
         for (char **word = words + 2; *word && word != moves; ++word) {
@@ -422,6 +422,10 @@ void UciProtocol::go(char **words) {
     searcher.ponder_move = NO_MOVE;
     stop_received = false;
     search_kept = false;
+    // Info lines; the GUI ends games and keeps the clock.
+    searcher.output = SearchOutput::UCI;
+    searcher.root_draw_test = 0;
+    searcher.moves_to_go_from_game = 0;
     owner->search_starts();
     std::memset(searcher.root_moves, 0, sizeof searcher.root_moves);
     searcher.root_move_count = 0;
@@ -439,5 +443,5 @@ void UciProtocol::go(char **words) {
     std::string reply = "\nbestmove " + move_to_text(best) + " ";
     if (searcher.ponder && searcher.ponder_move != NO_MOVE && best != NO_MOVE)
         reply += "ponder " + move_to_text(searcher.ponder_move);
-    owner->print_and_log("%s\n", reply.c_str());
+    print_and_log("%s\n", reply.c_str());
 }

@@ -7,6 +7,7 @@
 #include "logger.h"
 #include "notation.h"
 #include "search.h"
+#include "settings.h"
 #include "time_control.h"
 
 #include <cstdlib>
@@ -35,18 +36,18 @@ WinboardProtocol::WinboardProtocol(Application *app)
       analysis_mode(0),
       analysis_done(0) {
     // First line out: tells the GUI to wait for the feature list.
-    owner->print_and_log("feature done=0\n");
+    print_and_log("feature done=0\n");
     load_configuration();
     owner->logger->open();
     prepare_search_resources();
-    owner->log_print("WB support started\n");
-    log_input_kind(owner);
-    game_board.new_game();
+    log_print("WB support started\n");
+    log_input_kind();
+    start_new_game();
     base_ply = game_board.ply;
 }
 
 WinboardProtocol::~WinboardProtocol() {
-    if (owner) owner->log_print("WB support closed\n");
+    if (owner) log_print("WB support closed\n");
 }
 
 void WinboardProtocol::send_analysis_status() {
@@ -57,7 +58,7 @@ void WinboardProtocol::send_analysis_status() {
 
 void WinboardProtocol::command(const char *line) {
     char **words = Application::split_words(line);
-    owner->log_print("WB Received: %s\n", line);
+    log_print("WB Received: %s\n", line);
     if (!words) return;
     if (words[0]) {
         switch (searcher.search_mode) {
@@ -97,7 +98,7 @@ void WinboardProtocol::command_while_analysing(char **words, const char *line) {
     } else if (is(words[0], "?")) {
         // There is no move to make in analysis.
     } else if (is(words[0], "ping") && !behind) {
-        if (words[1]) owner->print_and_log("pong %s\n", words[1]);
+        if (words[1]) print_and_log("pong %s\n", words[1]);
     } else {
         // A move, a new position or a take-back: the analysis starts again
         // on what the line leaves.
@@ -115,7 +116,7 @@ void WinboardProtocol::command_while_pondering(char **words, const char *line) {
     } else if (is(words[0], "otim") && !behind) {
         if (words[1]) time_control.opponent_clock = uint32_t(std::atol(words[1]));
     } else if (is(words[0], "ping") && !behind) {
-        if (words[1]) owner->print_and_log("pong %s\n", words[1]);
+        if (words[1]) print_and_log("pong %s\n", words[1]);
     } else if (is(words[0], "force")) {
         force_mode = 1;
         searcher.abort_search = 1;
@@ -135,9 +136,9 @@ void WinboardProtocol::ponder_reply(const char *text) {
     // A word too long to keep is cut, and then matches no move.
     std::snprintf(pending_move, sizeof pending_move, "%s", text);
     if (searcher.ponder_move != NO_MOVE && move_to_text(searcher.ponder_move) == pending_move) {
-        owner->log_print("Search mode switched to normal\n");
+        log_print("Search mode switched to normal\n");
         time_control.allotted = time_control.allot_time();
-        owner->log_print("Left time: %d Thinking time: %d\n", int(time_control.own_clock), int(time_control.allotted));
+        log_print("Left time: %d Thinking time: %d\n", int(time_control.own_clock), int(time_control.allotted));
         searcher.search_mode = SEARCH_THINKING;
         pending_move[0] = '\0';
     } else {
@@ -159,7 +160,7 @@ void WinboardProtocol::command_while_thinking(char **words, const char *line) {
         searcher.abort_search = 1;
         if (behind) owner->keep_for_later(line);
     } else if (is(words[0], "ping") && !behind) {
-        if (words[1]) owner->print_and_log("pong %s\n", words[1]);
+        if (words[1]) print_and_log("pong %s\n", words[1]);
     } else {
         // The search goes on to its move; the line is done after it.
         owner->keep_for_later(line);
@@ -176,7 +177,7 @@ void WinboardProtocol::command_while_idle(char **words, const char *line) {
         main_hash.clear();
         eval_hash.clear();
     } else if (is(w, "eval")) {
-        owner->print_and_log("Eval: %d\n", game_board.evaluate(-SEARCH_MATE_VALUE, SEARCH_MATE_VALUE));
+        print_and_log("Eval: %d\n", game_board.evaluate(-SEARCH_MATE_VALUE, SEARCH_MATE_VALUE));
     } else if (is(w, "protover")) {
         if (!value) return;
         protocol_version = std::atoi(value);
@@ -240,7 +241,7 @@ void WinboardProtocol::command_while_idle(char **words, const char *line) {
         resign_counter = 0;
         searcher.max_depth = MAX_ITERATIONS;
         engine_colour = SIDE_BLACK;
-        game_board.new_game();
+        start_new_game();
         base_ply = game_board.ply;
     } else if (is(w, "quit")) {
         Application::free_words(words);
@@ -248,13 +249,13 @@ void WinboardProtocol::command_while_idle(char **words, const char *line) {
     } else if (is(w, "force")) {
         force_mode = 1;
     } else if (is(w, "ping")) {
-        if (value) owner->print_and_log("pong %s\n", value);
+        if (value) print_and_log("pong %s\n", value);
     } else if (is_move_command(words)) {
         play_opponent_move(move_text_of(words));
     } else if (is(w, "perft")) {
         if (value) searcher.run_perft(game_board, std::atoi(value));
     } else {
-        owner->print_and_log("Error (Unknown command): %s\n", line);
+        print_and_log("Error (Unknown command): %s\n", line);
     }
 }
 
@@ -264,7 +265,7 @@ void WinboardProtocol::play_opponent_move(const char *text) {
     const Move move = game_board.parse_move(text);
     // A game too long for the history cannot go on: its moves are refused.
     if (history_has_room() && game_board.is_legal_move(move) && game_board.make_move(move)) return;
-    owner->print_and_log("Illegal move: %s\n", text);
+    print_and_log("Illegal move: %s\n", text);
 }
 
 void WinboardProtocol::set_level(char **words) {
@@ -290,14 +291,13 @@ void WinboardProtocol::set_level(char **words) {
 }
 
 void WinboardProtocol::set_board(char **words) {
-    // GUIs send "level" before "setboard": the clock it set stays.
-    const TimeControl clock = time_control;
-    game_board.new_game();
+    // A new position, not a new game: GUIs send "level" before "setboard",
+    // and the clock it set stays.
+    searcher.game_result = RESULT_NONE;
     std::string fen;
     for (char **w = words + 1; *w && fen.size() < LINE_BUFFER_SIZE; ++w) fen += std::string(*w) + " ";
     if (fen.size() >= LINE_BUFFER_SIZE) fen.resize(LINE_BUFFER_SIZE - 1);
     game_board.set_from_fen(fen.c_str());
-    time_control = clock;
     base_ply = game_board.ply;
     force_mode = 1;
 }
@@ -307,10 +307,10 @@ void WinboardProtocol::take_back(int moves) {
 }
 
 void WinboardProtocol::send_features() {
-    owner->print_and_log("feature ping=1 setboard=1 usermove=1 draw=0 ics=1 name=1 sigint=0 sigterm=0 myname=\"%s\"",
+    print_and_log("feature ping=1 setboard=1 usermove=1 draw=0 ics=1 name=1 sigint=0 sigterm=0 myname=\"%s\"",
                          engine_name);
-    owner->print_and_log(" variants=\"%s\"", "normal,fischerandom,nocastle");
-    owner->print_and_log(" done=1\n");
+    print_and_log(" variants=\"%s\"", "normal,fischerandom,nocastle");
+    print_and_log(" done=1\n");
 }
 
 // The play loop
@@ -339,15 +339,20 @@ void WinboardProtocol::search_once() {
     const bool engine_to_move = engine_colour == game_board.side_to_move;
     if (analysis_mode) {
         searcher.search_mode = SEARCH_ANALYSING;
-        owner->log_print("Starting analysis\n");
+        log_print("Starting analysis\n");
     } else if (!searcher.ponder || engine_to_move) {
         searcher.search_mode = SEARCH_THINKING;
     } else {
         searcher.search_mode = SEARCH_PONDERING;
-        owner->log_print("Starting pondering -> Hint: %s\n", move_to_text(searcher.ponder_move).c_str());
+        log_print("Starting pondering -> Hint: %s\n", move_to_text(searcher.ponder_move).c_str());
         searcher.ponder_key = game_board.position_key;
     }
 
+    // WinBoard's thinking lines; the engine ends games by rule itself and
+    // counts the moves to a conventional control.
+    searcher.output = SearchOutput::WINBOARD;
+    searcher.root_draw_test = 1;
+    searcher.moves_to_go_from_game = 1;
     std::memset(searcher.root_moves, 0, sizeof searcher.root_moves);
     searcher.root_move_count = 0;
     searcher.start_stopwatch();
@@ -368,11 +373,11 @@ void WinboardProtocol::search_once() {
     // A search ended by "force": the engine makes no move of its own.
     if (force_mode) return;
     if (move != NO_MOVE) {
-        owner->print_and_log("\nmove %s\n\n", move_to_text(move).c_str());
+        print_and_log("\nmove %s\n\n", move_to_text(move).c_str());
         game_board.make_move(move);
         if (Resign && searcher.should_resign()) {
             ++resign_counter;
-            owner->log_print("Increased resign counter (%d)\n", searcher.last_score);
+            log_print("Increased resign counter (%d)\n", searcher.last_score);
         }
     }
     check_game_end();
@@ -389,7 +394,7 @@ void WinboardProtocol::check_game_end() {
         searcher.game_result = RESULT_INSUFFICIENT_MATERIAL;
     else if (searcher.game_result == RESULT_NONE && resign_counter >= RESIGN_COUNT) {
         game_over = 1;
-        owner->print_and_log(engine_colour == SIDE_WHITE ? "0-1 {White resigns}\n" : "1-0 {Black resigns}\n");
+        print_and_log(engine_colour == SIDE_WHITE ? "0-1 {White resigns}\n" : "1-0 {Black resigns}\n");
         return;
     }
     static const char *const RESULT_LINES[] = {
@@ -404,24 +409,24 @@ void WinboardProtocol::check_game_end() {
     const int result = searcher.game_result;
     if (result > RESULT_NONE && result <= RESULT_INSUFFICIENT_MATERIAL) {
         game_over = 1;
-        owner->print_and_log("%s", RESULT_LINES[result]);
+        print_and_log("%s", RESULT_LINES[result]);
     }
 }
 
 void WinboardProtocol::finish_pondering() {
     if (game_board.position_key != searcher.ponder_key) {
         game_board.unmake_move();
-        if (game_board.position_key != searcher.ponder_key) owner->log_print("Problem with hashPonder\n");
+        if (game_board.position_key != searcher.ponder_key) log_print("Problem with hashPonder\n");
     }
-    owner->log_print("strMovDuranteBusqueda: %s\n", pending_move);
+    log_print("strMovDuranteBusqueda: %s\n", pending_move);
     if (pending_move[0]) {
         const Move move = game_board.parse_move(pending_move);
         if (history_has_room() && game_board.is_legal_move(move)) {
             game_board.make_move(move);
         } else {
-            owner->log_print("Illegal move (ponder): %s\n", pending_move);
+            log_print("Illegal move (ponder): %s\n", pending_move);
             // The GUI must hear of it as of any refused move.
-            owner->print_and_log("Illegal move: %s\n", pending_move);
+            print_and_log("Illegal move: %s\n", pending_move);
         }
         pending_move[0] = '\0';
     }

@@ -12,6 +12,7 @@
 #include "board.h"
 #include "evaluation.h"
 #include "extra_protocol.h"
+#include "notation.h"
 #include "test_tools.h"
 
 #include <cstdio>
@@ -113,7 +114,7 @@ int main(int argc, char **argv) {
     // input: no front end is installed to hand it to.
     application->current_protocol = PROTOCOL_EXTRA;
     prepare_search_resources();
-    game_board.new_game();
+    start_new_game();
     const int code = run(argc, argv);
     std::fflush(stdout);
     return code;

@@ -1,13 +1,21 @@
-// The application shell: word splitting, the print routines and the console
-// front end, driven in-process with the output captured.
+// The application shell: word splitting, the console front end, the new game
+// every front end starts, and the lines that reach a front end through the
+// search's input poll, driven in-process with the output captured.
 #include "application.h"
 #include "board.h"
 #include "evaluation.h"
 #include "extra_protocol.h"
+#include "hash_tables.h"
 #include "logger.h"
+#include "search.h"
+#include "search_stats.h"
+#include "time_control.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,16 +32,18 @@ std::vector<std::string> words_of(const char *line) {
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        game_board.init_zobrist_keys();
         init_tables();
         update_piece_values();
         application = new Application();
-        application->set_output_sink([this](const char *text, std::size_t n) { output.append(text, n); });
+        set_output_sink([this](const char *text, std::size_t n) { output.append(text, n); });
     }
     void TearDown() override {
         delete application->handler;
         delete application->logger;
         delete application;
         application = nullptr;
+        set_output_sink(nullptr);
     }
     std::string output;
 };
@@ -57,19 +67,6 @@ TEST(SplitWords, BlankIsTheOnlySeparator) {
         {"usermove e2e4", {"usermove", "e2e4"}},
     };
     for (const auto &c : cases) EXPECT_EQ(words_of(c.line), c.words) << "line: [" << c.line << "]";
-}
-
-TEST_F(ShellTest, PrintAndLogFormatsAndLogPrintStaysOutOfTheOutput) {
-    application->print_and_log("pong %d\n", 7);
-    application->print_and_log("%s", "100% literal\n");
-    application->log_print("hidden %s\n", "diagnostic");
-    EXPECT_EQ(output, "pong 7\n100% literal\n");
-}
-
-TEST_F(ShellTest, LongOutputIsNotCut) {
-    std::string long_text(3000, 'x');
-    application->print_and_log("%s\n", long_text.c_str());
-    EXPECT_EQ(output, long_text + "\n");
 }
 
 TEST_F(ShellTest, ConsoleSwitchesOnlyOnItsExactCommands) {
@@ -113,9 +110,63 @@ TEST(ProtocolLoop, UnknownProtocolEndsWithCodeOne) {
     EXPECT_EXIT(
         {
             application = new Application();
-            application->set_output_sink([](const char *text, std::size_t n) { fwrite(text, 1, n, stderr); });
+            set_output_sink([](const char *text, std::size_t n) { fwrite(text, 1, n, stderr); });
             application->handler = new BadSwitch(application);
             run_protocol_loop(application);
         },
         ::testing::ExitedWithCode(1), "^Error: unknown protocol\n$");
+}
+
+TEST_F(ShellTest, ANewGameResetsTheBoardTheResultAndTheClock) {
+    game_board.new_game();
+    game_board.make_move(game_board.parse_move("e2e4"));
+    searcher.game_result = RESULT_REPETITION;
+    time_control.own_clock = 1;
+    start_new_game();
+    EXPECT_EQ(game_board.ply, 0);
+    EXPECT_EQ(game_board.position_key, game_board.compute_key());
+    EXPECT_EQ(searcher.game_result, RESULT_NONE);
+    EXPECT_EQ(time_control.mode, TIME_CONVENTIONAL);
+    EXPECT_EQ(time_control.own_clock, 30000u);
+}
+
+// A GUI's line waiting during the search reaches the front end through the
+// poll, and "stop" ends an endless analysis.
+namespace {
+
+class RecordingHandler : public ProtocolHandler {
+public:
+    using ProtocolHandler::ProtocolHandler;
+    void command(const char *line) override {
+        seen += line;
+        if (std::strncmp(line, "stop", 4) == 0) searcher.abort_search = 1;
+    }
+    void run() override {}
+    std::string seen;
+};
+
+}  // namespace
+
+TEST_F(ShellTest, InputDuringTheSearchReachesTheFrontEnd) {
+    EXPECT_EXIT(
+        {
+            int fds[2];
+            if (pipe(fds) != 0) std::_Exit(2);
+            dup2(fds[0], 0);
+            if (write(fds[1], "ping 7\nstop\n", 12) != 12) std::_Exit(3);
+            auto *handler = new RecordingHandler(application);
+            application->handler = handler;
+            main_hash.allocate();
+            eval_hash.allocate();
+            pawn_hash.allocate();
+            game_board.set_from_fen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+            searcher.search_mode = SEARCH_ANALYSING;
+            searcher.max_depth = MAX_ITERATIONS;
+            searcher.start_stopwatch();
+            const Move move = searcher.think(game_board);
+            const bool ok = handler->seen == "ping 7\nstop\n" && move != NO_MOVE &&
+                            search_stats.nodes < 3 * POLL_INTERVAL_NODES;
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

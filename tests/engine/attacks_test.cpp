@@ -1,8 +1,8 @@
 // Attack tests, pins, the static exchange, repetitions and insufficient
 // material.
 #include "board.h"
-#include "configuration.h"
 #include "evaluation.h"
+#include "settings.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -4,7 +4,6 @@
 #include "board.h"
 
 #include <gtest/gtest.h>
-#include <cstdlib>
 #include <initializer_list>
 #include <random>
 #include <utility>
@@ -132,30 +131,6 @@ TEST_F(BitboardTables, RotationsPlaceWholeLinesTogether) {
     EXPECT_EQ(rotate_a8h1(squares_of({H8, A1})), squares_of({0, 63}));
     EXPECT_EQ(rotate_a1h8(squares_of({A7, B8})), squares_of({1, 2}));  // read from the lower-left end
     EXPECT_EQ(rotate_a8h1(squares_of({G8, H7})), squares_of({1, 2}));  // read from the upper-left end
-}
-
-TEST_F(BitboardTables, RotationMapsFollowTheirOrders) {
-    // A1H8: by (row + file), then file. A8H1: by (file - row) descending, then row.
-    auto a1h8_order = [](int s) { return std::make_pair(row_of(s) + file_of(s), file_of(s)); };
-    auto a8h1_order = [](int s) { return std::make_pair(row_of(s) - file_of(s), row_of(s)); };
-    for (int i = 0; i < BOARD_SQUARES; ++i) {
-        EXPECT_EQ(R90_MAP[i], 8 * (7 - i % 8) + i / 8) << i;
-        if (i > 0) {
-            EXPECT_LT(a1h8_order(A1H8_MAP[i - 1]), a1h8_order(A1H8_MAP[i])) << i;
-            EXPECT_LT(a8h1_order(A8H1_MAP[i - 1]), a8h1_order(A8H1_MAP[i])) << i;
-        }
-    }
-    const int diagonal_starts[15] = {0, 1, 3, 6, 10, 15, 21, 28, 36, 43, 49, 54, 58, 61, 63};
-    for (int s = 0; s < BOARD_SQUARES; ++s) {
-        int row = row_of(s), file = file_of(s);
-        EXPECT_EQ(A1H8_START[s], diagonal_starts[row + file]) << s;
-        EXPECT_EQ(A8H1_START[s], diagonal_starts[7 - file + row]) << s;
-        EXPECT_EQ(A1H8_LENGTH[s], row + file <= 7 ? row + file + 1 : 15 - row - file) << s;
-        EXPECT_EQ(A8H1_LENGTH[s], 8 - std::abs(file - row)) << s;
-        EXPECT_EQ(A1H8_MAP[a1h8_index[s]], s);
-        EXPECT_EQ(A8H1_MAP[a8h1_index[s]], s);
-        EXPECT_EQ(a1h8_line_mask[s], (1 << A1H8_LENGTH[s]) - 1);
-    }
 }
 
 TEST_F(BitboardTables, SlidingLookupsMatchARayWalk) {

@@ -1,13 +1,10 @@
 // The position record: new game, rebuilding derived fields from the squares,
 // the board printout, colour mirroring, square names and the move word.
-#include "application.h"
 #include "board.h"
 #include "engine_fixture.h"
-#include "configuration.h"
 #include "evaluation.h"
-#include "logger.h"
 #include "search.h"
-#include "time_control.h"
+#include "settings.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -41,8 +38,6 @@ TEST_F(BoardTest, NewGameSetsTheStartPosition) {
     b.game_ply = 70;
     b.move_history[0].move = 12345;
     b.move_history[HISTORY_SIZE - 1].position_key = 99;
-    searcher.game_result = RESULT_REPETITION;
-    time_control.own_clock = 1;
 
     b.new_game();
 
@@ -83,9 +78,6 @@ TEST_F(BoardTest, NewGameSetsTheStartPosition) {
     EXPECT_EQ(b.move_history[0].move, 0);
     EXPECT_EQ(b.move_history[HISTORY_SIZE - 1].position_key, 0u);
     EXPECT_EQ(castle_empty[WHITE_KING_SIDE], bit_mask[F1] | bit_mask[G1]);
-    EXPECT_EQ(searcher.game_result, RESULT_NONE);
-    EXPECT_EQ(time_control.mode, TIME_CONVENTIONAL);
-    EXPECT_EQ(time_control.own_clock, 30000u);
 }
 
 TEST_F(BoardTest, NewGameWithoutCastlingVariant) {

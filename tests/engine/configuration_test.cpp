@@ -2,6 +2,7 @@
 // and what a missing file leaves alone.
 #include "configuration.h"
 #include "evaluation.h"
+#include "scratch_directory.h"
 
 #include <filesystem>
 #include <fstream>
@@ -41,22 +42,15 @@ void reset_settings() {
 class Configuration : public ::testing::Test {
 protected:
     void SetUp() override {
-        old = fs::current_path();
-        dir = fs::temp_directory_path() / ("tolvek-ini-" + std::to_string(getpid()));
-        fs::create_directories(dir);
-        fs::current_path(dir);
+        scratch.enter();
         reset_settings();
     }
-    void TearDown() override {
-        fs::current_path(old);
-        fs::remove_all(dir);
-        reset_settings();
-    }
+    void TearDown() override { reset_settings(); }
     void load(const std::string &text) {
         std::ofstream(CONFIGURATION_FILE) << text;
         load_configuration();
     }
-    fs::path old, dir;
+    ScratchDirectory scratch;
 };
 
 }  // namespace

@@ -1,14 +1,14 @@
-// Shared set-up for engine tests: built tables, piece values, and an
-// Application whose printed text is captured instead of written out.
+// Shared set-up for engine tests: built tables, piece values, and the core's
+// printed text and log copy captured instead of written out.
 #pragma once
 
-#include "application.h"
 #include "bitboard.h"
 #include "board.h"
-#include "configuration.h"
+#include "engine_io.h"
 #include "evaluation.h"
 #include "hash_tables.h"
-#include "logger.h"
+#include "search.h"
+#include "settings.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -24,20 +24,26 @@ protected:
         }
         update_piece_values();
         Variant = VARIANT_NORMAL;
-        application = new Application();
-        application->set_output_sink([this](const char *text, std::size_t n) { output.append(text, n); });
+        set_output_sink([this](const char *text, std::size_t n) { output.append(text, n); });
+        set_log_sink([this](const char *text, std::size_t n) { logged.append(text, n); });
     }
     void TearDown() override {
         Variant = VARIANT_NORMAL;
-        delete application->logger;
-        delete application;
-        application = nullptr;
+        use_output(SearchOutput::CONSOLE);
+        set_output_sink(nullptr);
+        set_log_sink(nullptr);
     }
     // Empty hash tables of the configured sizes, as a front end makes them.
     static void allocate_hash_tables() {
         main_hash.allocate();
         eval_hash.allocate();
         pawn_hash.allocate();
+    }
+    // What a front end tells the search before it thinks.
+    static void use_output(SearchOutput output) {
+        searcher.output = output;
+        searcher.root_draw_test = output == SearchOutput::WINBOARD;
+        searcher.moves_to_go_from_game = output == SearchOutput::WINBOARD;
     }
     // Sets up game_board from FEN and insists that it was accepted.
     Board &position(const char *fen) {
@@ -47,4 +53,5 @@ protected:
         return game_board;
     }
     std::string output;
+    std::string logged;  // the log's copy of what was printed and logged
 };

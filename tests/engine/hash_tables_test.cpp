@@ -48,29 +48,15 @@ TEST(HashSizing, PowersOfTwoAboveHalfTheSetting) {
 }
 
 TEST_F(HashTables, AllocationLogsItsSize) {
-    namespace fs = std::filesystem;
-    const fs::path old = fs::current_path();
-    const fs::path dir = fs::temp_directory_path() / ("tolvek-hash-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    fs::current_path(dir);
-    CreateLog = LogInSingleFile = 1;
-    application->logger->open();
     HashMB = 3;
     main_hash.allocate();
     eval_hash.allocate();
     pawn_hash.allocate();
-    application->logger->close();
-    CreateLog = LogInSingleFile = 0;
-    std::ifstream in("tolveklog.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    fs::current_path(old);
-    fs::remove_all(dir);
-    EXPECT_NE(text.str().find("## Allocated 131072 hash entries = 2097152 bytes\n"
+    EXPECT_NE(logged.find("## Allocated 131072 hash entries = 2097152 bytes\n"
                               "## Allocated 65536 ehash entries = 1048576 bytes\n"
                               "## Allocated 8192 phash entries = 589824 bytes\n"),
               std::string::npos)
-        << text.str();
+        << logged;
     EXPECT_EQ(main_hash.bucket_count, 65536u);
 }
 

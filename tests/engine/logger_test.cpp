@@ -1,8 +1,9 @@
 // Log files: numbering, exclusive creation, the header, folder creation and
 // what reaches the log from the print routines and the input echo.
 #include "application.h"
-#include "configuration.h"
 #include "logger.h"
+#include "settings.h"
+#include "scratch_directory.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,50 +15,38 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Runs each test in an empty working directory with logging configured on,
 // and puts the settings back afterwards.
 class LoggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_cwd = fs::current_path();
-        dir = fs::temp_directory_path() /
-              ("tolvek-log-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
+        scratch.enter();
         saved_folder = LogFolder;
         CreateLog = 1;
         LogInSingleFile = 0;
         application = new Application();
-        application->set_output_sink([this](const char *text, std::size_t n) { output.append(text, n); });
+        set_output_sink([this](const char *text, std::size_t n) { output.append(text, n); });
     }
     void TearDown() override {
         application->logger->close();
         delete application->logger;
         delete application;
         application = nullptr;
+        set_output_sink(nullptr);
         CreateLog = 0;
         LogInSingleFile = 0;
         LogFolder = saved_folder;
-        fs::current_path(old_cwd);
-        fs::remove_all(dir);
     }
     // Opens and closes one log, as one run of the engine would.
     void one_run() {
-        Logger log(application);
+        Logger log;
         log.open();
         log.close();
     }
 
-    fs::path old_cwd, dir;
+    ScratchDirectory scratch;
+    const fs::path &dir = scratch.path();
     std::string saved_folder, output;
 };
 
@@ -75,7 +64,7 @@ TEST_F(LoggerTest, NumberedFilesCountUpAndReuseGaps) {
 }
 
 TEST_F(LoggerTest, TwoOpenLogsNeverShareAFile) {
-    Logger first(application), second(application);
+    Logger first, second;
     first.open();
     second.open();
     ASSERT_TRUE(first.enabled && second.enabled);
@@ -88,12 +77,12 @@ TEST_F(LoggerTest, TwoOpenLogsNeverShareAFile) {
 TEST_F(LoggerTest, HeaderAndEchoedLines) {
     application->logger->open();
     ASSERT_TRUE(application->logger->enabled);
-    application->print_and_log("pong %d\n", 3);
-    application->log_print("WB Received: %s\n", "ping 3\n");
-    application->print_and_log("%s", "50% done\n");
+    print_and_log("pong %d\n", 3);
+    log_print("WB Received: %s\n", "ping 3\n");
+    print_and_log("%s", "50% done\n");
     application->logger->close();
 
-    std::string text = read_file("logs/log00000.txt");
+    std::string text = read_text_file("logs/log00000.txt");
     const std::string top = "+---------------------------\n+ Tolvek 4.0 LogFile\n+ Info: Release\n+ ";
     ASSERT_EQ(text.compare(0, top.size(), top), 0) << text;
     // The date line ends with asctime's own newline, so an empty line follows.
@@ -117,7 +106,7 @@ TEST_F(LoggerTest, SingleFileAppendsEveryRun) {
     LogInSingleFile = 1;
     one_run();
     one_run();
-    std::string text = read_file("tolveklog.txt");
+    std::string text = read_text_file("tolveklog.txt");
     std::size_t first = text.find("+ Tolvek 4.0 LogFile");
     ASSERT_NE(first, std::string::npos);
     EXPECT_NE(text.find("+ Tolvek 4.0 LogFile", first + 1), std::string::npos);

@@ -2,9 +2,9 @@
 // position set up from scratch, the incremental fields agree with a rebuild
 // from the squares, and taking the move back restores every field.
 #include "board.h"
-#include "configuration.h"
 #include "evaluation.h"
 #include "notation.h"
+#include "settings.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>

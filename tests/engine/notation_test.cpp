@@ -165,3 +165,27 @@ TEST_F(Notation, FenRoundTrips) {
                             "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3"})
         EXPECT_EQ(position(fen).to_fen(), fen);
 }
+
+TEST_F(Notation, FenAcceptanceFollowsTheReader) {
+    struct Case {
+        const char *fen;
+        bool accepted;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", true},
+        {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", true},
+        {"4k3/8/8/8/8/8/8/4K3", true},
+        {"  4k3/8/8/8/8/8/8/4K3 w - - 0 1", true},
+        {"8/8/8/8/8/8/8/4K3 w - - 0 1", false},
+        {"4k3/8/8/8/8/8/8/4KK2 w - - 0 1", false},
+        {"P3k3/8/8/8/8/8/8/4K3 w - - 0 1", false},
+        {"4k3/8/8/8/8/8/8/4K3 w K - 0 1", false},
+        {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", false},  // the side not to move is in check
+        {"", false},
+    };
+    for (const Case &c : cases) {
+        output.clear();
+        game_board.set_from_fen(c.fen);
+        EXPECT_EQ(fen_was_accepted(game_board, c.fen), c.accepted) << c.fen;
+        EXPECT_EQ(output.empty(), c.accepted) << c.fen << "\n" << output;
+    }
+}

@@ -6,6 +6,7 @@
 #include "notation.h"
 #include "opening_book.h"
 #include "runtime_random.h"
+#include "scratch_directory.h"
 
 #include <cstdio>
 #include <ctime>
@@ -40,44 +41,18 @@ TEST(OpeningBookRandom, FollowsTheRuntimeLibrarySequence) {
 }
 
 // Each test has its own directory for book files, a fresh game on
-// game_board, and the log captured in a temporary file.
+// game_board, and the log captured.
 class OpeningBookTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir = fs::temp_directory_path() / ("tolvek-book-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         book_path = (dir / "book.bin").string();
-        start_log();
         game_board.new_game();
-    }
-    void TearDown() override {
-        stop_log();
-        fs::remove_all(dir);
-        EngineTest::TearDown();
-    }
-    void start_log() {
-        log_file = std::tmpfile();
-        ASSERT_NE(log_file, nullptr);
-        application->logger->file = log_file;
-        application->logger->enabled = 1;
-    }
-    void stop_log() {
-        application->logger->enabled = 0;
-        application->logger->file = nullptr;
-        if (log_file) std::fclose(log_file);
-        log_file = nullptr;
     }
     // Everything logged since the last call.
     std::string take_log() {
         std::string text;
-        std::fflush(log_file);
-        std::rewind(log_file);
-        for (int c; (c = std::fgetc(log_file)) != EOF;) text += char(c);
-        stop_log();
-        start_log();
+        text.swap(logged);
         return text;
     }
     // Plays coordinate moves on game_board as game moves.
@@ -109,9 +84,9 @@ protected:
         }
         return texts;
     }
-    fs::path dir;
+    ScratchDirectory scratch;
+    const fs::path &dir = scratch.path();
     std::string book_path;
-    FILE *log_file = nullptr;
 };
 
 TEST_F(OpeningBookTest, NoMoveWithoutAUsableBook) {

@@ -4,6 +4,7 @@
 #include "hash_tables.h"
 #include "search.h"
 #include "search_stats.h"
+#include "scratch_directory.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,39 +20,28 @@ class StatsTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        old = fs::current_path();
-        dir = fs::temp_directory_path() / ("tolvek-stats-" + std::to_string(getpid()));
-        fs::create_directories(dir);
-        fs::current_path(dir);
+        // No book file where the search looks for one.
+        scratch.enter();
         allocate_hash_tables();
-        CreateLog = LogInSingleFile = 1;
-        application->logger->open();
-        application->current_protocol = PROTOCOL_WINBOARD;
+        use_output(SearchOutput::WINBOARD);
         searcher.search_mode = SEARCH_THINKING;
         searcher.post = 0;
     }
     void TearDown() override {
-        application->logger->close();
-        CreateLog = LogInSingleFile = 0;
         searcher.search_mode = SEARCH_IDLE;
         searcher.max_depth = MAX_ITERATIONS;
         searcher.post = 1;
-        fs::current_path(old);
-        fs::remove_all(dir);
         EngineTest::TearDown();
     }
     std::string log_after_think(const char *fen, int depth) {
         position(fen);
         searcher.max_depth = depth;
         searcher.start_stopwatch();
+        logged.clear();
         searcher.think(game_board);
-        std::fflush(application->logger->file);
-        std::ifstream in("tolveklog.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return logged;
     }
-    fs::path old, dir;
+    ScratchDirectory scratch;
 };
 
 }  // namespace

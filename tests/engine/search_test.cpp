@@ -33,9 +33,9 @@ protected:
         searcher.max_depth = MAX_ITERATIONS;
         EngineTest::TearDown();
     }
-    Move think(const char *fen, int depth, int32_t protocol) {
+    Move think(const char *fen, int depth, SearchOutput front_end) {
         position(fen);
-        application->current_protocol = protocol;
+        use_output(front_end);
         searcher.max_depth = depth;
         searcher.game_result = RESULT_NONE;
         searcher.start_stopwatch();
@@ -76,7 +76,7 @@ const MateCase SLOW_MATES[] = {
 TEST_F(SearchTest, FindsMatesWithTheirDistance) {
     for (const MateCase &c : QUICK_MATES) {
         output.clear();
-        const Move move = think(c.fen, 2 * c.moves + 4, PROTOCOL_UCI);
+        const Move move = think(c.fen, 2 * c.moves + 4, SearchOutput::UCI);
         EXPECT_NE(move, NO_MOVE) << c.fen;
         EXPECT_EQ(searcher.last_score, SEARCH_MATE_VALUE - 2 * c.moves) << c.fen;
         if (c.moves > 1) {
@@ -88,7 +88,7 @@ TEST_F(SearchTest, FindsMatesWithTheirDistance) {
 TEST_F(SearchTest, SlowFindsDeeperMates) {
     for (const MateCase &c : SLOW_MATES) {
         output.clear();
-        think(c.fen, 2 * c.moves + 4, PROTOCOL_UCI);
+        think(c.fen, 2 * c.moves + 4, SearchOutput::UCI);
         EXPECT_EQ(searcher.last_score, SEARCH_MATE_VALUE - 2 * c.moves) << c.fen;
         EXPECT_EQ(last_uci_score(), "mate " + std::to_string(c.moves)) << c.fen;
     }
@@ -96,7 +96,7 @@ TEST_F(SearchTest, SlowFindsDeeperMates) {
 
 TEST_F(SearchTest, WinboardShowsTheMateScore) {
     output.clear();
-    think(QUICK_MATES[1].fen, 8, PROTOCOL_WINBOARD);
+    think(QUICK_MATES[1].fen, 8, SearchOutput::WINBOARD);
     // The last end-of-iteration line: " N.  32763 ..."
     std::smatch m;
     std::string last;
@@ -107,15 +107,15 @@ TEST_F(SearchTest, WinboardShowsTheMateScore) {
 }
 
 TEST_F(SearchTest, MatedAndStalematedRootsGiveResults) {
-    EXPECT_EQ(think("R5k1/5ppp/8/8/8/8/8/4K3 b - - 0 1", 4, PROTOCOL_UCI), NO_MOVE);
+    EXPECT_EQ(think("R5k1/5ppp/8/8/8/8/8/4K3 b - - 0 1", 4, SearchOutput::UCI), NO_MOVE);
     EXPECT_EQ(searcher.game_result, RESULT_WHITE_MATES);
-    EXPECT_EQ(think("4k3/8/8/8/8/8/5PPP/r5K1 w - - 0 1", 4, PROTOCOL_UCI), NO_MOVE);
+    EXPECT_EQ(think("4k3/8/8/8/8/8/5PPP/r5K1 w - - 0 1", 4, SearchOutput::UCI), NO_MOVE);
     EXPECT_EQ(searcher.game_result, RESULT_BLACK_MATES);
-    EXPECT_EQ(think("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 4, PROTOCOL_UCI), NO_MOVE);
+    EXPECT_EQ(think("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 4, SearchOutput::UCI), NO_MOVE);
     EXPECT_EQ(searcher.game_result, RESULT_STALEMATE);
     // One legal reply is played without a search.
     output.clear();
-    const Move only = think("7k/8/5Q1K/8/8/8/8/8 b - - 0 1", 1, PROTOCOL_UCI);
+    const Move only = think("7k/8/5Q1K/8/8/8/8/8 b - - 0 1", 1, SearchOutput::UCI);
     EXPECT_EQ(move_to_text(only), "h8g8");
     EXPECT_EQ(search_stats.nodes, 0u);
 }
@@ -130,7 +130,7 @@ TEST_F(SearchTest, SameSearchTwiceGivesTheSameResult) {
         eval_hash.clear();
         pawn_hash.clear();
         output.clear();
-        think(fen, 5, PROTOCOL_UCI);
+        think(fen, 5, SearchOutput::UCI);
         nodes[run] = search_stats.nodes;
         scores[run] = searcher.last_score;
         lines[run] = output.substr(output.rfind(" pv "));
@@ -144,7 +144,7 @@ TEST_F(SearchTest, SameSearchTwiceGivesTheSameResult) {
 TEST_F(SearchTest, NodeLimitStopsTheSearch) {
     position("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     searcher.node_limit = 5000;
-    think("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 30, PROTOCOL_UCI);
+    think("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 30, SearchOutput::UCI);
     EXPECT_LT(search_stats.nodes, 5000u + 100u);
     EXPECT_TRUE(searcher.abort_search);
 }
@@ -182,7 +182,7 @@ TEST(MoveOrdering, ExtensionsFadeWithDistance) {
 
 TEST_F(SearchTest, UciScoreTexts) {
     position("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
-    application->current_protocol = PROTOCOL_UCI;
+    use_output(SearchOutput::UCI);
     main_hash.clear();
     searcher.iteration = 5;
     searcher.seldepth = 7;
@@ -218,7 +218,7 @@ TEST_F(SearchTest, UciScoreTexts) {
 
 TEST_F(SearchTest, WinboardFacesAndBoundLines) {
     position("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
-    application->current_protocol = PROTOCOL_WINBOARD;
+    use_output(SearchOutput::WINBOARD);
     main_hash.clear();
     searcher.iteration = 5;
     search_stats.clear();
@@ -242,42 +242,4 @@ TEST_F(SearchTest, WinboardFacesAndBoundLines) {
     searcher.send_winboard_thinking(35, true, 0, false, false, 2.5);
     EXPECT_EQ(output.find('['), std::string::npos);
     EXPECT_EQ(output.find(":-"), std::string::npos);
-}
-
-// A GUI's line waiting during the search reaches the front end through the
-// poll, and "stop" ends an endless analysis.
-namespace {
-
-class RecordingHandler : public ProtocolHandler {
-public:
-    using ProtocolHandler::ProtocolHandler;
-    void command(const char *line) override {
-        seen += line;
-        if (std::strncmp(line, "stop", 4) == 0) searcher.abort_search = 1;
-    }
-    void run() override {}
-    std::string seen;
-};
-
-}  // namespace
-
-TEST_F(SearchTest, InputDuringTheSearchReachesTheFrontEnd) {
-    EXPECT_EXIT(
-        {
-            int fds[2];
-            if (pipe(fds) != 0) std::_Exit(2);
-            dup2(fds[0], 0);
-            if (write(fds[1], "ping 7\nstop\n", 12) != 12) std::_Exit(3);
-            auto *handler = new RecordingHandler(application);
-            application->handler = handler;
-            position("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-            searcher.search_mode = SEARCH_ANALYSING;
-            searcher.max_depth = MAX_ITERATIONS;
-            searcher.start_stopwatch();
-            const Move move = searcher.think(game_board);
-            const bool ok = handler->seen == "ping 7\nstop\n" && move != NO_MOVE &&
-                            search_stats.nodes < 3 * POLL_INTERVAL_NODES;
-            std::_Exit(ok ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
 }

@@ -7,6 +7,7 @@
 #include "notation.h"
 #include "search.h"
 #include "test_tools.h"
+#include "scratch_directory.h"
 
 #include <filesystem>
 #include <fstream>
@@ -29,17 +30,6 @@ constexpr int WAC_SUBSET_MIN_SOLVED = 7;
 
 // Too large for the stack.
 Board walker;
-
-std::string read_file(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_file(const fs::path &path, const std::string &text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 int count_of(const std::string &text, const std::string &part) {
     int n = 0;
@@ -87,18 +77,14 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         allocate_hash_tables();
-        dir = fs::temp_directory_path() / ("tolvek-tools-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
     }
     void TearDown() override {
-        fs::remove_all(dir);
         game_board.new_game();
         EngineTest::TearDown();
     }
     std::string path(const std::string &name) const { return (dir / name).string(); }
-    fs::path dir;
+    ScratchDirectory scratch;
+    const fs::path &dir = scratch.path();
 };
 
 }  // namespace
@@ -109,7 +95,7 @@ TEST_F(Tools, EvaltestFindsMirroredPairsFromPerftWalksGood) {
     std::string pairs;
     const std::vector<std::string> positions = walked_positions();
     for (const std::string &fen : positions) pairs += fen + "\n" + mirror_fen(fen) + "\n";
-    write_file(path("pairs.txt"), pairs);
+    write_text_file(path("pairs.txt"), pairs);
 
     const EvaltestTally tally = run_evaltest_file(path("pairs.txt"));
     EXPECT_EQ(tally.pairs, int(positions.size()));
@@ -138,7 +124,7 @@ TEST_F(Tools, EvaltestVerdictsAndTallies) {
         {"empty file", "", 0, 0, 0, 0},
     };
     for (const Case &c : cases) {
-        write_file(path("pairs.txt"), c.file);
+        write_text_file(path("pairs.txt"), c.file);
         output.clear();
         const EvaltestTally tally = run_evaltest_file(path("pairs.txt"));
         EXPECT_TRUE(tally.opened) << c.name;
@@ -150,7 +136,7 @@ TEST_F(Tools, EvaltestVerdictsAndTallies) {
         EXPECT_EQ(output.back(), '\n') << c.name;
     }
     // The unreadable text shows no score and the board is left as read.
-    write_file(path("pairs.txt"), start + "\n" + no_kings + "\n");
+    write_text_file(path("pairs.txt"), start + "\n" + no_kings + "\n");
     output.clear();
     run_evaltest_file(path("pairs.txt"));
     EXPECT_NE(output.find(" - Eval2: none - INVALID\n"), std::string::npos) << output;
@@ -159,30 +145,6 @@ TEST_F(Tools, EvaltestVerdictsAndTallies) {
         output.clear();
         EXPECT_FALSE(run_evaltest_file(unreadable).opened);
         EXPECT_EQ(output, "I couldn't open the file " + unreadable + "!\n");
-    }
-}
-
-TEST_F(Tools, FenAcceptanceFollowsTheReader) {
-    struct Case {
-        const char *fen;
-        bool accepted;
-    } cases[] = {
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", true},
-        {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", true},
-        {"4k3/8/8/8/8/8/8/4K3", true},
-        {"  4k3/8/8/8/8/8/8/4K3 w - - 0 1", true},
-        {"8/8/8/8/8/8/8/4K3 w - - 0 1", false},
-        {"4k3/8/8/8/8/8/8/4KK2 w - - 0 1", false},
-        {"P3k3/8/8/8/8/8/8/4K3 w - - 0 1", false},
-        {"4k3/8/8/8/8/8/8/4K3 w K - 0 1", false},
-        {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", false},  // the side not to move is in check
-        {"", false},
-    };
-    for (const Case &c : cases) {
-        output.clear();
-        game_board.set_from_fen(c.fen);
-        EXPECT_EQ(fen_was_accepted(game_board, c.fen), c.accepted) << c.fen;
-        EXPECT_EQ(output.empty(), c.accepted) << c.fen << "\n" << output;
     }
 }
 
@@ -247,7 +209,7 @@ TEST_F(Tools, EpdSuiteReportsAndAppendsItsResultFiles) {
     const std::string mate = "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#; id \"mate\";";
     const std::string forced = "7k/8/8/8/8/8/6q1/7K w - - am Kxg2; id \"forced\";";
     const std::string broken = "8/8/8/8/8/8/8/8 w - - bm e4;";
-    write_file(path("quick"), mate + "\n\n" + forced + "\r\n" + broken + "\n");
+    write_text_file(path("quick"), mate + "\n\n" + forced + "\r\n" + broken + "\n");
 
     const EpdSuiteResult result = run_epd_suite(path("quick"), ONE_SECOND);
     ASSERT_TRUE(result.ran);
@@ -274,7 +236,7 @@ TEST_F(Tools, EpdSuiteReportsAndAppendsItsResultFiles) {
     EXPECT_EQ(output.substr(output.size() - 7), " seg.\n\n");
 
     const std::string separator(EPD_SEPARATOR_WIDTH, '-');
-    const std::string results = read_file(path("quick-results.txt"));
+    const std::string results = read_text_file(path("quick-results.txt"));
     const std::regex layout("Tolvek 4\\.0\n"
                             "EPD Test-Suite: " + std::regex_replace(path("quick"), std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&") + "\n"
                             "Seconds per position: 1\n" + separator + "\n" +
@@ -294,20 +256,20 @@ TEST_F(Tools, EpdSuiteReportsAndAppendsItsResultFiles) {
                             "TOTAL NODES:    \\d+\n"
                             "NPS:            \\d+\n");
     EXPECT_TRUE(std::regex_match(results, layout)) << results;
-    EXPECT_EQ(read_file(path("quick-notfound.epd")), forced + "\n" + broken + "\n");
+    EXPECT_EQ(read_text_file(path("quick-notfound.epd")), forced + "\n" + broken + "\n");
 
     // A second run adds to both files.
     ASSERT_TRUE(run_epd_suite(path("quick"), ONE_SECOND).ran);
-    EXPECT_EQ(count_of(read_file(path("quick-results.txt")), "Tolvek 4.0\n"), 2);
-    EXPECT_EQ(read_file(path("quick-notfound.epd")), forced + "\n" + broken + "\n" + forced + "\n" + broken + "\n");
+    EXPECT_EQ(count_of(read_text_file(path("quick-results.txt")), "Tolvek 4.0\n"), 2);
+    EXPECT_EQ(read_text_file(path("quick-notfound.epd")), forced + "\n" + broken + "\n" + forced + "\n" + broken + "\n");
 }
 
 TEST_F(Tools, EpdSuiteRefusals) {
-    write_file(path("suite.epd"), "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#;\n");
+    write_text_file(path("suite.epd"), "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#;\n");
     fs::create_directory(path("blocked-results.txt"));
-    write_file(path("blocked.epd"), "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#;\n");
+    write_text_file(path("blocked.epd"), "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#;\n");
     fs::create_directory(path("stuck-notfound.epd"));
-    write_file(path("stuck.epd"), "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#;\n");
+    write_text_file(path("stuck.epd"), "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#;\n");
     struct Case {
         std::string file;
         long seconds;
@@ -339,10 +301,10 @@ TEST_F(Tools, SlowWacSubsetAtOneSecond) {
     EXPECT_GE(result.found, WAC_SUBSET_MIN_SOLVED);
     RecordProperty("solved", result.found);
     RecordProperty("nodes", std::to_string(result.nodes));
-    const std::string results = read_file(path("wac10-results.txt"));
+    const std::string results = read_text_file(path("wac10-results.txt"));
     EXPECT_EQ(count_of(results, "Result: FOUND\n"), result.found);
     EXPECT_EQ(count_of(results, "Result: NOT FOUND\n"), WAC_SUBSET_SIZE - result.found);
-    EXPECT_EQ(count_of(read_file(path("wac10-notfound.epd")), "\n"), WAC_SUBSET_SIZE - result.found);
+    EXPECT_EQ(count_of(read_text_file(path("wac10-notfound.epd")), "\n"), WAC_SUBSET_SIZE - result.found);
 }
 
 // Speed test

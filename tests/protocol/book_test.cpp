@@ -5,6 +5,8 @@
 #include "bitboard.h"
 #include "board.h"
 #include "child_process.h"
+#include "engine_process.h"
+#include "scratch_directory.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,14 +24,7 @@ const std::string LOG_NAME = "tolveklog.txt";
 const std::string LOG_SETTINGS = "CreateLog: true\nLogInSingleFile: true\n";
 const std::string START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-std::string read_file(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
-void write_file(const fs::path &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
 
 // A book for white's first two moves: 1.a3, and 2.h3 after 1...e5, moves
 // that no search of the engine would choose. Keys come from this process's
@@ -50,22 +45,12 @@ void write_two_move_book(const fs::path &path) {
 }
 
 // Each test starts its engines in its own empty working directory.
-class Book : public ::testing::Test {
+class Book : public EngineProcessTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tolvek-book-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(dir);
-    }
     // Starts the engine in folder under WinBoard with the settings file text.
     void start_winboard(const fs::path &folder, const std::string &settings) {
-        write_file(folder / "tolvek.ini", settings);
-        engine = std::make_unique<ChildProcess>(TOLVEK_BINARY, std::vector<std::string>{}, folder.string());
+        write_text_file(folder / "tolvek.ini", settings);
+        engine = launch(folder);
         engine->write_line("xboard");
         ASSERT_EQ(engine->read_line(), "feature done=0");
         engine->write_line("nopost");
@@ -88,12 +73,11 @@ protected:
         engine->write_line("quit");
         EXPECT_EQ(engine->wait_exit(), 0);
         engine.reset();
-        return read_file(folder / LOG_NAME);
+        return read_text_file(folder / LOG_NAME);
     }
     static bool has_line(const std::string &text, const std::string &line) {
         return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
     }
-    fs::path dir;
     std::unique_ptr<ChildProcess> engine;
 };
 
@@ -155,7 +139,7 @@ TEST_F(Book, WinboardWithoutItsBook) {
 
 TEST_F(Book, UciGoAnswersWithTheBookMove) {
     write_two_move_book(dir / BOOK_NAME);
-    engine = std::make_unique<ChildProcess>(TOLVEK_BINARY, std::vector<std::string>{}, dir.string());
+    engine = launch();
     engine->write_line("uci");
     ASSERT_TRUE(engine->read_until("uciok", REPLY_MS));
     struct Case {

@@ -1,6 +1,7 @@
 // The console protocol the program starts in, driven through pipes as a GUI
 // drives it: switching, ignoring, and ending.
 #include "child_process.h"
+#include "engine_process.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -40,20 +41,9 @@ const std::string UCI_IDENTITY_BLOCK =
     "uciok\n";
 
 // Each test runs the engine in its own empty working directory.
-class Console : public ::testing::Test {
+class Console : public EngineProcessTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("tolvek-console-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::unique_ptr<ChildProcess> start() {
-        return std::make_unique<ChildProcess>(TOLVEK_BINARY, std::vector<std::string>{}, dir.string());
-    }
-    std::filesystem::path dir;
+    std::unique_ptr<ChildProcess> start() { return launch(); }
 };
 
 }  // namespace

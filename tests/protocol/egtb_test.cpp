@@ -1,11 +1,12 @@
 // Endgames with tablebases, as a GUI sees them: the tables of a directory
 // given by "NalimovPath" or tolvek.ini turn into exact mate scores and moves.
-#include "application.h"
 #include "board.h"
 #include "child_process.h"
+#include "engine_io.h"
 #include "evaluation.h"
 #include "solver_position.h"
 #include "table_fixture.h"
+#include "engine_process.h"
 
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 // KRK: white king e1, rook a1; black king e5.
 constexpr const char *KRK_FEN = "8/8/8/4k3/8/8/8/R3K3 w - - 0 1";
 
-class Tablebases : public ::testing::Test {
+class Tablebases : public EngineProcessTest {
 protected:
     static void SetUpTestSuite() {
         static TempDir dir;
@@ -31,16 +32,8 @@ protected:
         game_board.init_zobrist_keys();
         init_tables();
         update_piece_values();
-        application = new Application();
-        application->set_output_sink([](const char *, std::size_t) {});
+        set_output_sink([](const char *, std::size_t) {});
     }
-    void SetUp() override {
-        work = fs::temp_directory_path() / ("tolvek-egtb-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(work);
-        fs::create_directories(work);
-    }
-    void TearDown() override { fs::remove_all(work); }
 
     // The solver's value of a position given as FEN.
     static int value_of(const char *fen) {
@@ -55,7 +48,6 @@ protected:
     }
 
     static std::string tables;
-    fs::path work;
 };
 
 std::string Tablebases::tables;
@@ -65,7 +57,7 @@ std::string Tablebases::tables;
 TEST_F(Tablebases, UciReportsTheTablesMate) {
     const int moves = 32767 - value_of(KRK_FEN);
     ASSERT_GT(moves, 1);
-    ChildProcess engine(TOLVEK_BINARY, {}, work.string());
+    ChildProcess engine(TOLVEK_BINARY, {}, dir.string());
     engine.write_line("uci");
     ASSERT_TRUE(engine.read_until("uciok"));
     engine.write_line("setoption name NalimovPath value " + tables);
@@ -86,8 +78,8 @@ TEST_F(Tablebases, UciReportsTheTablesMate) {
 
 TEST_F(Tablebases, WinboardReadsTheDirectoryFromTheConfigurationOnce) {
     const int moves = 32767 - value_of(KRK_FEN);
-    std::ofstream(work / "tolvek.ini") << "EGTBDir: " << tables << "\nCreateLog: true\nLogInSingleFile: true\n";
-    ChildProcess engine(TOLVEK_BINARY, {}, work.string());
+    std::ofstream(dir / "tolvek.ini") << "EGTBDir: " << tables << "\nCreateLog: true\nLogInSingleFile: true\n";
+    ChildProcess engine(TOLVEK_BINARY, {}, dir.string());
     engine.write_line("xboard");
     engine.write_line("new");
     engine.write_line("easy");
@@ -110,7 +102,7 @@ TEST_F(Tablebases, WinboardReadsTheDirectoryFromTheConfigurationOnce) {
     ASSERT_TRUE(engine.read_until("uciok"));
     engine.write_line("quit");
     EXPECT_EQ(engine.wait_exit(), 0);
-    std::ifstream in(work / "tolveklog.txt");
+    std::ifstream in(dir / "tolveklog.txt");
     std::stringstream log;
     log << in.rdbuf();
     const std::string text = log.str();

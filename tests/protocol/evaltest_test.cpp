@@ -1,14 +1,14 @@
 // The console's "evaltest" command, driven through pipes: the prompt, the
 // file name as typed, each pair with its verdict, byte for byte.
 #include "../engine/fen_mirror.h"
-#include "application.h"
 #include "bitboard.h"
 #include "board.h"
 #include "child_process.h"
-#include "configuration.h"
+#include "engine_io.h"
 #include "evaluation.h"
 #include "hash_tables.h"
-#include "logger.h"
+#include "settings.h"
+#include "engine_process.h"
 
 #include <filesystem>
 #include <fstream>
@@ -29,13 +29,9 @@ const std::string ENDGAME = "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1";
 const std::string LOST_QUEEN = "rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 const std::string NO_KINGS = "8/8/8/8/8/8/8/8 w - - 0 1";
 
-class Evaltest : public ::testing::Test {
+class Evaltest : public EngineProcessTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tolvek-evaltest-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         // The engine in this process is the oracle for scores and FEN errors.
         static bool tables_built = false;
         if (!tables_built) {
@@ -44,22 +40,13 @@ protected:
             tables_built = true;
         }
         update_piece_values();
-        application = new Application();
-        application->set_output_sink([this](const char *text, std::size_t n) { printed.append(text, n); });
+        set_output_sink([this](const char *text, std::size_t n) { printed.append(text, n); });
         main_hash.allocate();
         eval_hash.allocate();
         pawn_hash.allocate();
     }
-    void TearDown() override {
-        delete application->logger;
-        delete application;
-        application = nullptr;
-        fs::remove_all(dir);
-    }
-    std::unique_ptr<ChildProcess> start() {
-        return std::make_unique<ChildProcess>(TOLVEK_BINARY, std::vector<std::string>{}, dir.string());
-    }
-    void write_file(const fs::path &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
+    void TearDown() override { set_output_sink(nullptr); }
+    std::unique_ptr<ChildProcess> start() { return launch(); }
 
     // What the console prints for one line of the file: the reader's
     // complaints, the line, and the score (empty when the text is refused).
@@ -82,14 +69,13 @@ protected:
         return text + "Eval1: " + score_a + " - Eval2: " + score_b + " - " + verdict + "\n";
     }
 
-    fs::path dir;
     std::string printed;
 };
 
 }  // namespace
 
 TEST_F(Evaltest, TranscriptByteForByte) {
-    write_file(dir / "pairs.epd", START + "\n" + mirror_fen(START) + "\n" +       //
+    write_text_file(dir / "pairs.epd", START + "\n" + mirror_fen(START) + "\n" +       //
                                       KIWIPETE + "\n" + mirror_fen(KIWIPETE) + "\n" +  //
                                       ENDGAME + "\r\n" + mirror_fen(ENDGAME) + "\r\n" +  //
                                       START + "\n" + LOST_QUEEN + "\n" +               //
@@ -116,8 +102,8 @@ TEST_F(Evaltest, TranscriptByteForByte) {
 TEST_F(Evaltest, FileNamesAreUsedAsTypedAndBounded) {
     fs::create_directories(dir / "sub dir");
     const std::string pair = START + "\n" + mirror_fen(START) + "\n";
-    write_file(dir / "sub dir" / "my pairs.txt", pair);
-    write_file(dir / "pairs", pair);
+    write_text_file(dir / "sub dir" / "my pairs.txt", pair);
+    write_text_file(dir / "pairs", pair);
     const std::string good = pair_output(START, true, mirror_fen(START), true, "GOOD") + "\n";
     const std::string long_name(NAME_LIMIT + 41, 'n');
     const std::string overlong(INPUT_LINE_LIMIT, 'o');

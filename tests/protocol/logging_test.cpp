@@ -1,6 +1,7 @@
 // Log files of the real program: numbered per run, the header, every line
 // received copied twice, and two engines in one folder never sharing a file.
 #include "child_process.h"
+#include "engine_process.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,23 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Logging : public ::testing::Test {
+class Logging : public EngineProcessTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tolvek-logging-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        std::ofstream(dir / "tolvek.ini") << "CreateLog: true\nLogFolder: games\\logs\\\n";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string read(const fs::path &path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    fs::path dir;
+    void SetUp() override { write_text_file(dir / "tolvek.ini", "CreateLog: true\nLogFolder: games\\logs\\\n"); }
 };
 
 }  // namespace
@@ -42,7 +29,7 @@ TEST_F(Logging, EveryRunGetsTheNextNumberedFile) {
         engine.write_line("quit");
         ASSERT_EQ(engine.wait_exit(), 0);
     }
-    const std::string first = read(dir / "games" / "logs" / "log00000.txt");
+    const std::string first = read_text_file(dir / "games" / "logs" / "log00000.txt");
     EXPECT_TRUE(fs::exists(dir / "games" / "logs" / "log00001.txt"));
     EXPECT_EQ(first.rfind("+---------------------------\n+ Tolvek 4.0 LogFile\n+ Info: Release\n+ ", 0), 0u) << first;
     // Raw line, then the front end's own note with the line's newline.

@@ -1,11 +1,10 @@
 #include "move_referee.h"
 
-#include "application.h"
 #include "bitboard.h"
 #include "board.h"
+#include "engine_io.h"
 #include "evaluation.h"
 #include "notation.h"
-#include "test_tools.h"
 
 #include <sstream>
 
@@ -25,11 +24,7 @@ void prepare_tables() {
     init_tables();
     update_piece_values();
     // FEN complaints of the library go nowhere: refusals are told by the result.
-    if (!application) {
-        static Application quiet;
-        quiet.set_output_sink([](const char *, std::size_t) {});
-        application = &quiet;
-    }
+    set_output_sink([](const char *, std::size_t) {});
     ready = true;
 }
 

@@ -8,6 +8,7 @@
 // though the engine's timing may differ.
 #include "child_process.h"
 #include "move_referee.h"
+#include "engine_process.h"
 
 #include <algorithm>
 #include <chrono>
@@ -91,22 +92,13 @@ private:
     std::deque<std::string> recent;
 };
 
-class BurstStress : public ::testing::Test {
+class BurstStress : public EngineProcessTest {
 protected:
     void SetUp() override {
         seed = std::random_device{}();
         if (const char *fixed = std::getenv("STRESS_SEED")) seed = unsigned(std::stoul(fixed));
         rng.seed(seed);
-        dir = std::filesystem::temp_directory_path() /
-              ("tolvek-stress-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         engine = std::make_unique<Driven>(dir.string());
-    }
-    void TearDown() override {
-        engine.reset();
-        std::filesystem::remove_all(dir);
     }
 
     int random(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); }
@@ -168,7 +160,6 @@ protected:
 
     unsigned seed = 0;
     std::mt19937 rng;
-    std::filesystem::path dir;
     std::unique_ptr<Driven> engine;
 };
 

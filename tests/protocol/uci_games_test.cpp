@@ -3,6 +3,7 @@
 // the game and referees every move with the engine's own board.
 #include "child_process.h"
 #include "move_referee.h"
+#include "engine_process.h"
 
 #include <algorithm>
 #include <cctype>
@@ -130,18 +131,12 @@ public:
     ChildProcess process;
 };
 
-class UciGames : public ::testing::Test {
+class UciGames : public EngineProcessTest {
 protected:
     void SetUp() override {
         for (const char *program : {OPPONENT_UCI, ADAPTER, OPPONENT_XBOARD})
             if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not installed";
-        dir = std::filesystem::temp_directory_path() /
-              ("tolvek-games-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     std::unique_ptr<Player> start_uci(const std::string &name, const std::string &program,
                                       const std::vector<std::string> &options) {
@@ -194,7 +189,6 @@ protected:
         opponent->quit(false);
     }
 
-    std::filesystem::path dir;
 };
 
 }  // namespace

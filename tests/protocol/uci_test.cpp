@@ -2,6 +2,7 @@
 // options, positions, searches and their bestmove lines, and the lines that
 // arrive while a search runs.
 #include "child_process.h"
+#include "engine_process.h"
 #include "move_referee.h"
 
 #include <algorithm>
@@ -100,28 +101,19 @@ struct Bestmove {
     int elapsed_ms = 0;
 };
 
-class Uci : public ::testing::Test {
+class Uci : public EngineProcessTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("tolvek-uci-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     // The engine, switched to UCI, with its identity block read.
     std::unique_ptr<ChildProcess> start(std::string *block = nullptr) {
-        auto engine = std::make_unique<ChildProcess>(TOLVEK_BINARY, std::vector<std::string>{}, dir.string());
-        engine->write_line("uci");
+        auto process = launch();
+        process->write_line("uci");
         std::string text;
-        while (auto line = engine->read_line(REPLY_MS)) {
+        while (auto line = process->read_line(REPLY_MS)) {
             text += *line + "\n";
             if (*line == "uciok") break;
         }
         if (block) *block = text;
-        return engine;
+        return process;
     }
 
     // The block a new UCI front end shows: switching to WinBoard and back
@@ -233,7 +225,6 @@ protected:
         EXPECT_EQ(engine.wait_exit(REPLY_MS), 0);
     }
 
-    std::filesystem::path dir;
 };
 
 }  // namespace

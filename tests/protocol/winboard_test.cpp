@@ -1,6 +1,7 @@
 // The WinBoard front end driven as a GUI drives it: features, pings, moves,
 // time controls, results, and commands that arrive during a search.
 #include "child_process.h"
+#include "engine_process.h"
 #include "move_referee.h"
 
 #include <filesystem>
@@ -9,21 +10,12 @@
 
 namespace {
 
-class Winboard : public ::testing::Test {
+class Winboard : public EngineProcessTest {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("tolvek-wb-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine = std::make_unique<ChildProcess>(TOLVEK_BINARY, std::vector<std::string>{}, dir.string());
+        engine = launch();
         engine->write_line("xboard");
         EXPECT_EQ(engine->read_line(), "feature done=0");
-    }
-    void TearDown() override {
-        engine.reset();
-        std::filesystem::remove_all(dir);
     }
     // Sends a line, then a ping, and returns what came before the pong.
     std::vector<std::string> ask(const std::string &line) {
@@ -67,7 +59,6 @@ protected:
                 if (line->rfind(start, 0) == 0) return *line;
         return "";
     }
-    std::filesystem::path dir;
     std::unique_ptr<ChildProcess> engine;
 };
 

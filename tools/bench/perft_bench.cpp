@@ -1,7 +1,7 @@
 // Measures the move generator: perft of fixed positions, printing leaves,
 // seconds and leaves per second. Make and unmake run for every leaf.
-#include "application.h"
 #include "board.h"
+#include "engine_io.h"
 #include "evaluation.h"
 #include "search.h"
 
@@ -30,8 +30,7 @@ int main(int argc, char **argv) {
     game_board.init_zobrist_keys();
     init_tables();
     update_piece_values();
-    application = new Application();
-    application->set_output_sink([](const char *, std::size_t) {});
+    set_output_sink([](const char *, std::size_t) {});
 
     uint64_t all_leaves = 0;
     double all_seconds = 0;

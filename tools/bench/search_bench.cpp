@@ -2,8 +2,8 @@
 // from cleared tables, printing the total nodes, the time and nodes per
 // second. The node count is the search's signature: a change to the search
 // or the evaluation that alters it states the new count.
-#include "application.h"
 #include "board.h"
+#include "engine_io.h"
 #include "evaluation.h"
 #include "hash_tables.h"
 #include "search.h"
@@ -26,9 +26,7 @@ int main(int argc, char **argv) {
     game_board.init_zobrist_keys();
     init_tables();
     update_piece_values();
-    application = new Application();
-    application->current_protocol = PROTOCOL_UCI;
-    application->set_output_sink([](const char *, std::size_t) {});
+    set_output_sink([](const char *, std::size_t) {});
     main_hash.allocate();
     eval_hash.allocate();
     pawn_hash.allocate();
@@ -41,6 +39,7 @@ int main(int argc, char **argv) {
         pawn_hash.clear();
         game_board.set_from_fen(fen);
         searcher.search_mode = SEARCH_THINKING;
+        searcher.output = SearchOutput::UCI;
         searcher.max_depth = depth;
         searcher.ponder_move = NO_MOVE;
         searcher.game_result = RESULT_NONE;
