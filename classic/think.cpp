@@ -140,14 +140,8 @@ MoveRecord think() {
     if (uci_mode) game_result = GAME_GOES_ON;
 
     // Step 2. Analysis and pondering end on input before they start. A UCI
-    // search leaves its input to the poll, which serves every command. In
-    // WinBoard a line already waiting ("?" at once, or a command) ends an
-    // engine move too: the poll has taken its first byte, so the stop is set
-    // here, and the search still answers its first move.
-    if (!uci_mode && input_pending()) {
-        if (analyze_mode || pondering) return NULL_MOVE;
-        if (winboard_mode) stop_search = 1;
-    }
+    // search leaves its input to the poll, which serves every command.
+    if (!uci_mode && input_pending() && (analyze_mode || pondering)) return NULL_MOVE;
 
     // Step 3. The book.
     if (use_book && !analyze_mode && moves_played < BOOK_MOVES_LIMIT && !pondering && book_move_hook) {
