@@ -4,7 +4,9 @@
 // send, with every move the engine sends checked for legality.
 #include "winboard_fixture.h"
 
+#include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -57,7 +59,8 @@ TEST_F(ClassicWinboard, PingsUnknownCommandsAndCommandsWithoutTheirValue) {
     EXPECT_EQ(ask("Quit"), std::vector<std::string>{"Error (Unknown command): Quit"});
     // Nothing is read past the words of a line: a command missing its value does nothing.
     for (const char *bare : {"ping", "sd", "st", "time", "otim", "level 40 5", "level 0 2: 0", "usermove", "ics",
-                             "name", "perft", "ping x", "sd -3", "st -1", "level -1 5 0"})
+                             "name", "perft", "ping x", "sd -3", "st -1", "level -1 5 0", "accepted", "random",
+                             "rejected"})
         EXPECT_EQ(ask(bare), std::vector<std::string>{}) << bare;
     EXPECT_EQ(ask("setboard"), std::vector<std::string>{"Error: not fen in setboard command."});
     EXPECT_EQ(ask("setboard   "), std::vector<std::string>{"Error: not fen in setboard command."});
@@ -230,6 +233,63 @@ TEST_F(ClassicWinboard, ResignsOnTheFourthBadScoreAndStillMoves) {
         ASSERT_TRUE(referee.play(reply)) << reply;
         send(std::string("usermove ") + reply);
     }
+}
+
+// Autoplay moves for both sides until the game ends; a line that arrives
+// meanwhile ("force") is read and stops it.
+TEST_F(ClassicWinboard, AutoplayMovesForBothSidesUntilTheResultOrForce) {
+    start_winboard();
+    ask("nopost");
+    ask("sd 2");
+    const std::string fen = "7k/8/5K2/8/8/8/8/Q7 w - - 0 1";
+    ask("setboard " + fen);
+    ClassicReferee referee;
+    ASSERT_TRUE(referee.set_position(fen));
+    send("autoplay");
+    std::string result;
+    for (int plies = 0; plies < 200 && result.empty(); ++plies) {
+        auto line = engine->read_line(SEARCH_TIMEOUT_MS);
+        ASSERT_TRUE(line.has_value());
+        if (line->rfind("move ", 0) == 0) EXPECT_TRUE(referee.play(line->substr(5))) << *line;
+        else if (line->rfind("1-0 ", 0) == 0 || line->rfind("1/2-1/2 ", 0) == 0) result = *line;
+    }
+    std::string why;
+    EXPECT_TRUE(referee.game_over(&why)) << result;
+    EXPECT_EQ(result, why == "no legal move" ? "1-0 {Tolvek: White mates}" : result) << why;
+    EXPECT_EQ(ask("go"), std::vector<std::string>{});
+
+    ask("new");
+    send("autoplay");
+    EXPECT_EQ(line_starting("move ").empty(), false);
+    // Read at the next move, long before a game from the start could end.
+    for (const std::string &line : ask("force")) EXPECT_EQ(line.find('{'), std::string::npos) << line;
+    EXPECT_TRUE(engine->silent_for(500));
+}
+
+// "white" and "black" set the side to move the old way: the key follows,
+// and a double step's square no longer counts for the side now on move.
+TEST_F(ClassicWinboard, WhiteAndBlackSetTheSideToMove) {
+    start_winboard();
+    ask("force");
+    ask("e2e4");
+    ask("white");
+    ClassicReferee referee;
+    ASSERT_TRUE(referee.set_position("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1"));
+    std::vector<std::string> listed;
+    std::istringstream words(ask("avaimoves").at(0));
+    for (std::string move; words >> move;) listed.push_back(move);
+    std::vector<std::string> legal = referee.legal_moves();
+    std::sort(listed.begin(), listed.end());
+    std::sort(legal.begin(), legal.end());
+    EXPECT_EQ(listed, legal);
+    // Black on move again: "go" has the engine play it.
+    ask("nopost");
+    ask("sd 2");
+    ask("black");
+    ClassicReferee black;
+    ASSERT_TRUE(black.set_position("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"));
+    send("go");
+    expect_legal_move(black, "black after black");
 }
 
 TEST_F(ClassicWinboard, UndoRemoveAndHistoryKeepToTheRecordedMoves) {
