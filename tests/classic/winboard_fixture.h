@@ -65,6 +65,16 @@ protected:
         ADD_FAILURE() << what << ": no move";
         return "";
     }
+    // Sets fen up in the engine, with thinking lines off and searches to
+    // depth plies; a referee on the same position.
+    ClassicReferee set_up(const std::string &fen, int depth) {
+        ask("nopost");
+        ask("sd " + std::to_string(depth));
+        ask("setboard " + fen);
+        ClassicReferee referee;
+        EXPECT_TRUE(referee.set_position(fen)) << fen;
+        return referee;
+    }
     // Reads until a line that begins with prefix; returns it, empty on timeout.
     std::string line_starting(const std::string &prefix, int timeout_ms = SEARCH_TIMEOUT_MS) {
         while (auto line = engine->read_line(timeout_ms))

@@ -215,12 +215,7 @@ TEST_F(ClassicWinboard, ResultLinesAloneOrAfterTheMove) {
 
 TEST_F(ClassicWinboard, ResignsOnTheFourthBadScoreAndStillMoves) {
     start_winboard();
-    ask("nopost");
-    ask("sd 2");
-    const std::string fen = "k7/8/8/8/8/q7/8/4K3 w - - 0 1";
-    ask("setboard " + fen);
-    ClassicReferee referee;
-    ASSERT_TRUE(referee.set_position(fen));
+    ClassicReferee referee = set_up("k7/8/8/8/8/q7/8/4K3 w - - 0 1", 2);
     send("go");
     for (const char *reply : {"a8b8", "b8c8", "c8d8", ""}) {
         std::vector<std::string> before;
@@ -239,12 +234,7 @@ TEST_F(ClassicWinboard, ResignsOnTheFourthBadScoreAndStillMoves) {
 // meanwhile ("force") is read and stops it.
 TEST_F(ClassicWinboard, AutoplayMovesForBothSidesUntilTheResultOrForce) {
     start_winboard();
-    ask("nopost");
-    ask("sd 2");
-    const std::string fen = "7k/8/5K2/8/8/8/8/Q7 w - - 0 1";
-    ask("setboard " + fen);
-    ClassicReferee referee;
-    ASSERT_TRUE(referee.set_position(fen));
+    ClassicReferee referee = set_up("7k/8/5K2/8/8/8/8/Q7 w - - 0 1", 2);
     send("autoplay");
     std::string result;
     for (int plies = 0; plies < 200 && result.empty(); ++plies) {
