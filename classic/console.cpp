@@ -6,6 +6,7 @@
 
 #include "board_print.h"
 #include "book_workshop.h"
+#include "epd.h"
 #include "configuration.h"
 #include "evaluation.h"
 #include "fen.h"
@@ -19,6 +20,7 @@
 #include "perft.h"
 #include "uci.h"
 #include "version.h"
+#include "winboard.h"
 
 uint8_t line_taken = 0;
 
@@ -59,7 +61,7 @@ const ConsoleCommand CONSOLE_COMMANDS[CONSOLE_COMMAND_ROWS + 1] = {
     {"fen", {"Set a FEN position", "Configura la posici\242n desde un FEN"}, cmd_fen},
     {"hash", {"Set the use of hashtables on or off", "Configura si Tolvek usa o no las tablas hash"}, cmd_hash},
     {"help", {"Shows this screen", "Muestra esta pantalla"}, cmd_help},
-    {"history", {"Shows a list of played moves", "Muestra una lista de los movimientos jugados"}, nullptr},
+    {"history", {"Shows a list of played moves", "Muestra una lista de los movimientos jugados"}, wb_history},
     {"idioma", {"Changes the language of Tolvek", "Cambia el idioma de Tolvek"}, cmd_language},
     {"language", {"Changes the language of Tolvek", "Cambia el idioma de Tolvek"}, cmd_language},
     {"libro", {"Starts the Openings Book Edition mode", "Inicia el modo de edici\242n de libros de apertura"}, cmd_book},
@@ -73,10 +75,10 @@ const ConsoleCommand CONSOLE_COMMANDS[CONSOLE_COMMAND_ROWS + 1] = {
     {"salir", {"Exit from Tolvek", "Sale del programa"}, cmd_quit},
     {"tablero", {"Shows the board", "Muestra el tablero"}, cmd_board},
     {"test", {"Starts a small test (benchmark) with the LCT2 test suite",
-              "Inicia un peque\244o test (benchmark) con el test suite LCT2"}, nullptr},
-    {"testepd", {"Run an EPD test-suite", "Lleva a cabo tests con archivos EPD"}, nullptr},
+              "Inicia un peque\244o test (benchmark) con el test suite LCT2"}, cmd_test},
+    {"testepd", {"Run an EPD test-suite", "Lleva a cabo tests con archivos EPD"}, cmd_testepd},
     {"uci", {"Starts UCI mode", "Inicia el modo UCI"}, cmd_uci},
-    {"xboard", {"Starts Winboard mode", "Inicia el modo Winboard"}, nullptr},
+    {"xboard", {"Starts Winboard mode", "Inicia el modo Winboard"}, cmd_xboard},
     {nullptr, {"For input a move", "Para ingresar un movimiento"}, cmd_move},
 };
 
@@ -200,6 +202,18 @@ void cmd_perft(const char *line) {
 }
 
 void cmd_perf(const char *) { move_speed_test(); }
+
+void cmd_testepd(const char *) {
+    run_epd_suite();
+    new_game();
+}
+
+void cmd_xboard(const char *) {
+    winboard_mode = 1;
+    console_mode = 0;
+    print_out("\n");
+    winboard_loop();
+}
 
 void cmd_fen(const char *line) {
     // The position starts right after the command word.

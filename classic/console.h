@@ -60,6 +60,10 @@ void cmd_language(const char *line);
 void cmd_log(const char *line);
 void cmd_new(const char *line);
 void cmd_quit(const char *line);
+// The EPD runner, then a new game.
+void cmd_testepd(const char *line);
+// Leaves the console for the WinBoard loop, for good.
+[[noreturn]] void cmd_xboard(const char *line);
 // The default row: the line is a move.
 void cmd_move(const char *line);
 

@@ -168,7 +168,9 @@ bool parse_fen(const char *text) {
             }
         }
     }
-    // Step 9: further fields (EPD operations) are not read.
+    // Step 9: further fields (EPD operations) are not read. The game record
+    // starts here: the plies the full-move number skipped hold no moves.
+    first_game_ply = game_ply;
 
     // Step 10. Derived data, the key, the phase, and the book stays out.
     rebuild_position();

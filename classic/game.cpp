@@ -13,6 +13,7 @@ int32_t game_result = GAME_GOES_ON;
 int32_t moves_played = 0;
 int32_t resign_count = 0;
 uint8_t computer_opponent = 0;
+int32_t first_game_ply = 0;
 
 void new_game() {
     set_start_position();
@@ -26,6 +27,7 @@ void new_game() {
     key_history[0] = position_key;
     resign_count = 0;
     search_ply = 0;
+    first_game_ply = 0;
     moves_played = 0;
     // Under UCI the GUI's Ponder option decides; elsewhere "hard" must follow "new".
     if (!uci_mode) ponder_enabled = 0;
@@ -41,7 +43,7 @@ void play_game_move(const MoveRecord &move) {
 }
 
 bool take_back_game_move() {
-    if (game_ply == 0) return false;
+    if (game_ply <= first_game_ply) return false;
     // The state saved with the move goes back where unmake_move looks for it.
     ply_stack[0] = game_record.states[game_ply];
     search_ply = 1;

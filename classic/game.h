@@ -16,6 +16,8 @@ enum GameResult : int32_t {
     RESULT_FIFTY_MOVES = 4,
     RESULT_REPETITION = 5,
     RESULT_INSUFFICIENT_MATERIAL = 6,
+    // The game record is full: the engine can store no further move.
+    RESULT_RECORD_FULL = 7,
 };
 extern int32_t game_result;
 
@@ -33,11 +35,15 @@ extern uint8_t computer_opponent;
 void new_game();
 
 // The game record
+// The game ply of the position the record starts from: 0 after new_game, the
+// full-move number's ply after a FEN set-up. Plies before it were never
+// recorded, so nothing takes them back or lists them.
+extern int32_t first_game_ply;
 // Plays a legal move of the position into the game: the move and the state
 // it saved go into the game record, the derived board data is rebuilt and
 // one more half-move counts as played. The caller keeps the record's last
 // entry free (game_ply below MAX_PLIES - 1).
 void play_game_move(const MoveRecord &move);
 // Takes back the last move of the game record and rebuilds the derived
-// board data; false when the record holds none.
+// board data; false when the record holds none since first_game_ply.
 bool take_back_game_move();

@@ -55,3 +55,21 @@ int32_t leading_number(const char *text) {
     if (negative) number = -number;
     return number > INT_MAX ? INT_MAX : number < INT_MIN ? INT_MIN : int32_t(number);
 }
+
+bool scan_number(const char **text, int32_t *value) {
+    const char *p = *text;
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    if (*p == '+' || *p == '-') ++p;
+    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+    *value = leading_number(*text);
+    while (std::isdigit(static_cast<unsigned char>(*p))) ++p;
+    *text = p;
+    return true;
+}
+
+const char *after_first_word(const char *line) {
+    while (std::isspace(static_cast<unsigned char>(*line))) ++line;
+    while (*line && !std::isspace(static_cast<unsigned char>(*line))) ++line;
+    while (std::isspace(static_cast<unsigned char>(*line))) ++line;
+    return line;
+}

@@ -1,5 +1,5 @@
 // Words of a text line: the blank-separated words the configuration reader
-// and the UCI commands work on, and the number a word starts with.
+// and the protocol commands work on, and the numbers they carry.
 #pragma once
 
 #include <cstdint>
@@ -15,3 +15,13 @@ void free_words(char **words);
 // optional sign, digits; 0 when no digit comes), held to the 32-bit range
 // instead of overflowing.
 int32_t leading_number(const char *text);
+
+// Reads a number at *text as scanf's "%d" does (white space skipped, an
+// optional sign, digits), held to the 32-bit range; *text moves past it.
+// False, with *text unchanged, when no digit comes: nothing is read beyond
+// the text's own terminator.
+bool scan_number(const char **text, int32_t *value);
+
+// The text after the first word of line, white space around the word
+// skipped; an empty text when nothing follows.
+const char *after_first_word(const char *line);

@@ -12,6 +12,7 @@
 #include "book_workshop.h"
 #include "configuration.h"
 #include "console.h"
+#include "epd.h"
 #include "fen.h"
 #include "hash.h"
 #include "logging.h"
@@ -20,6 +21,7 @@
 #include "think.h"
 #include "tablebase_glue.h"
 #include "uci.h"
+#include "winboard.h"
 
 namespace {
 
@@ -95,6 +97,8 @@ TEST(ClassicMessages, EveryMessageHasBothLanguagesWithTheSameConversions) {
     check_all(book_workshop_messages::ALL, "book workshop");
     check_all(book_editor_messages::ALL, "book editor");
     check_all(uci_messages::ALL, "uci");
+    check_all(winboard_messages::ALL, "winboard");
+    check_all(epd_messages::ALL, "epd");
     int rows = 0;
     for (const ConsoleCommand *row = CONSOLE_COMMANDS;; ++row, ++rows) {
         check(row->help, row->name ? row->name : "default row");
@@ -108,4 +112,7 @@ TEST(ClassicMessages, EveryMessageHasBothLanguagesWithTheSameConversions) {
     }
     EXPECT_EQ(rows, BOOK_EDITOR_COMMAND_ROWS);
     for (const EditorCommand &command : EDITOR_COMMANDS) check(command.help, command.english);
+    rows = 0;
+    while (WINBOARD_COMMANDS[rows].name) ++rows;
+    EXPECT_EQ(rows, WINBOARD_COMMAND_ROWS);
 }

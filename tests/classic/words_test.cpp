@@ -50,3 +50,26 @@ TEST(ClassicWords, LeadingNumberReadsAsAtoiWithoutOverflow) {
     };
     for (const auto &[text, expected] : cases) EXPECT_EQ(leading_number(text), expected) << '"' << text << '"';
 }
+
+TEST(ClassicWords, ScanNumberReadsOnlyWhatTheTextHolds) {
+    struct Case {
+        const char *text;
+        bool found;
+        int32_t value;
+        const char *rest;
+    } cases[] = {
+        {" 7", true, 7, ""},          {"12:30", true, 12, ":30"}, {"-3 x", true, -3, " x"},
+        {"", false, 0, ""},           {"  ", false, 0, "  "},    {"x5", false, 0, "x5"},
+        {"- 5", false, 0, "- 5"},     {"99999999999", true, INT_MAX, ""},
+    };
+    for (const Case &c : cases) {
+        const char *p = c.text;
+        int32_t value = 0;
+        EXPECT_EQ(scan_number(&p, &value), c.found) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+        EXPECT_STREQ(p, c.rest) << '"' << c.text << '"';
+    }
+    const std::pair<const char *, const char *> words[] = {
+        {"ping 7", "7"}, {"  name  Ana Bo ", "Ana Bo "}, {"usermove", ""}, {"", ""}, {"setboard \t", ""}};
+    for (const auto &[line, rest] : words) EXPECT_STREQ(after_first_word(line), rest) << '"' << line << '"';
+}
