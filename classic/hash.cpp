@@ -206,7 +206,9 @@ void print_hash_pv(int count, char *text, std::size_t size, bool mark) {
         char piece[SAN_TEXT_SIZE + 32];
         int length = 0;
         if (side_to_move == BLACK) length = std::snprintf(piece, sizeof piece, "%d. ", game_ply / 2 + 1);
-        std::snprintf(piece + length, sizeof piece - length, "%s%s%s", mark ? "<" : "", san, mark ? "> " : "");
+        // Unmarked moves are followed by a blank too: without it the moves of
+        // the continuation ran together ("e4e52. Nf3").
+        std::snprintf(piece + length, sizeof piece - length, "%s%s%s", mark ? "<" : "", san, mark ? "> " : " ");
         const std::size_t used = std::strlen(text);
         if (used < size) std::snprintf(text + used, size - used, "%s", piece);
         print_hash_pv(count - 1, text, size, mark);

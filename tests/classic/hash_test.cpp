@@ -223,5 +223,6 @@ TEST_F(HashTable, PrincipalVariationFromTheTable) {
     set_language(LANGUAGE_SPANISH);
     text[0] = '\0';
     print_hash_pv(9, text, sizeof text, false);
-    EXPECT_STREQ(text, "1. e4e52. Cf3");
+    // Without marks the moves are still apart.
+    EXPECT_STREQ(text, "1. e4 e5 2. Cf3 ");
 }

@@ -110,7 +110,7 @@ TEST_F(ClassicSearch, ContinuationFromTheTableFollowsThePv) {
     make_move(e4);
     tt_store(8, 0, false, move_of("e7e5"), BOUND_EXACT);
     unmake_move(e4);
-    EXPECT_NE(printed([] { print_thinking_line(0, THINKING_ITERATION_DONE, false); }).find(" 1. e4 e5\n"),
+    EXPECT_NE(printed([] { print_thinking_line(0, THINKING_ITERATION_DONE, false); }).find(" 1. e4 e5 \n"),
               std::string::npos);
 }
 
