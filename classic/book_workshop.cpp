@@ -78,12 +78,15 @@ void skip_to_next_tag(TextReader &source) {
 
 // Follows the quoted value of a tag: a "]" inside it (as in a Site tag that
 // names the annotators in brackets) does not end the tag; a backslash
-// escapes the next character.
+// escapes the next character. A value never spans lines, so a line that ends
+// inside quotes (a stray quote mark) ends its tag there, and the tags and
+// games after it are read as they stand.
 struct TagQuotes {
     bool inside = false;
     bool escaped = false;
     // Whether c, read next, closes the tag.
     bool closes(int c) {
+        if (inside && c == '\n') return true;
         if (escaped) {
             escaped = false;
         } else if (inside && c == '\\') {
