@@ -61,10 +61,13 @@ struct BuildRun {
     }
 };
 
-// Plays a found move on the board for good, as the readers do.
+// Plays a found move on the board for good, as the readers do. The game
+// record does not keep it, so the record starts after it: the console's
+// history and take-backs never show or undo moves of an earlier game.
 void play_for_good(const MoveRecord &move) {
     search_ply = 0;
     make_move(move);
+    first_game_ply = game_ply;
 }
 
 // PGN text

@@ -248,6 +248,18 @@ TEST_F(ClassicWorkshop, RbmLinesWithTheirMarksErrorsAndShortGroups) {
     EXPECT_EQ(read_book("lines.bin"), expected);
 }
 
+// The board stays where the last line stopped, but the game record holds
+// none of the readers' moves: the console's history no longer lists the
+// moves an earlier game (here the manual editor's) left in it.
+TEST_F(ClassicWorkshop, RunLeavesNoEarlierMovesInTheConsolesHistory) {
+    write_file("n.rbm", "g1f3 g8f6\n");
+    const std::string output = workshop("manual-edit\ne.bin\ny\ne2e4\nd7d5\nquit\nnew-from-rbm\n" +
+                                        answers("n.rbm", "n.bin", "1") + "quit\nhistory\n");
+    const std::string tail = rbm_run("n.rbm", "", 2) + W + P + "\n";
+    ASSERT_GE(output.size(), tail.size()) << output;
+    EXPECT_EQ(output.substr(output.size() - tail.size()), tail) << output;
+}
+
 TEST_F(ClassicWorkshop, FbkTreeBecomesRbmLinesThatBuildABook) {
     // Byte 0: from file | from rank << 3 | 0x40 no alternative later | 0x80
     // line end; byte 1: to file | to rank << 3 | 0x80 annotated.
