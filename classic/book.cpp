@@ -51,8 +51,6 @@ DBT buffer_dbt(void *data, uint32_t size) {
     return dbt;
 }
 
-uint32_t games_of(const BookStats &stats) { return stats.white_wins + stats.black_wins + stats.draws; }
-
 struct Candidate {
     MoveRecord move;
     int64_t score;
@@ -84,6 +82,8 @@ BookKey book_key() {
     const uint32_t low = static_cast<uint32_t>(position_key) ^ (side_to_move == BLACK ? 1u : 0u);
     return BookKey{low, static_cast<uint32_t>(position_key >> 32)};
 }
+
+uint32_t book_games(const BookStats &stats) { return stats.white_wins + stats.black_wins + stats.draws; }
 
 const char *nag_text(uint32_t nag) {
     switch (nag & NAG_BYTE_MASK) {
@@ -239,7 +239,7 @@ MoveRecord book_choose_move() {
             BookStats stats;
             const int result = book_get(book_key(), &stats);
             if (result == BOOK_OK)
-                position_games += games_of(stats);
+                position_games += book_games(stats);
             else if (result != BOOK_NOT_FOUND)
                 print_out("%s", say(m::CANNOT_READ));
         }
@@ -270,7 +270,7 @@ MoveRecord book_choose_move() {
         unmake_move(moves[i]);
         if (result != BOOK_OK) continue;
 
-        const uint32_t games = games_of(stats);
+        const uint32_t games = book_games(stats);
         if (games < MIN_CANDIDATE_GAMES) {
             if (extra_info) print_out("%s", say(m::NO_SCORE));
             continue;

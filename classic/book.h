@@ -50,6 +50,9 @@ constexpr uint32_t NAG_BYTE_MASK = 0xFF;
 // Two blanks for no annotation and for any value past 4.
 const char *nag_text(uint32_t nag);
 
+// The games a record counts: white wins + black wins + draws (unsigned 32-bit).
+uint32_t book_games(const BookStats &stats);
+
 // Games with a move count less than this make no candidate in play.
 constexpr uint32_t MIN_CANDIDATE_GAMES = 2;
 // Own wins - opponent's wins + draws / 2 from the view of side (the side that

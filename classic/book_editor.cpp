@@ -224,7 +224,7 @@ void editor_book_moves(const char *) {
         BookStats stats;
         const int result = book_get(book_key(), &stats);
         if (result == BOOK_OK) {
-            position_games += stats.white_wins + stats.black_wins + stats.draws;
+            position_games += book_games(stats);
             listed.push_back({move, stats});
         } else if (result != BOOK_NOT_FOUND) {
             print_out("%s", say(book_messages::CANNOT_READ));
@@ -234,7 +234,7 @@ void editor_book_moves(const char *) {
 
     // Step 2. Each book move in generation order.
     for (const Listed &entry : listed) {
-        const uint32_t games = entry.stats.white_wins + entry.stats.black_wins + entry.stats.draws;
+        const uint32_t games = book_games(entry.stats);
         print_book_move_line(entry.move, entry.stats);
         print_out(say(m::MOVE_PLAYED), static_cast<unsigned long>(games), book_percentage(games, position_games));
         print_out(say(book_messages::SCORE), long(book_score(entry.stats, side_to_move)));

@@ -61,10 +61,13 @@ struct BuildRun {
     }
 };
 
-// Plays a found move on the board for good, as the readers do.
+// Plays a found move on the board for good, as the readers do. The game
+// record does not keep it, so the record starts after it: the console's
+// history and take-backs never show or undo moves of an earlier game.
 void play_for_good(const MoveRecord &move) {
     search_ply = 0;
     make_move(move);
+    first_game_ply = game_ply;
 }
 
 // PGN text
@@ -78,12 +81,15 @@ void skip_to_next_tag(TextReader &source) {
 
 // Follows the quoted value of a tag: a "]" inside it (as in a Site tag that
 // names the annotators in brackets) does not end the tag; a backslash
-// escapes the next character.
+// escapes the next character. A value never spans lines, so a line that ends
+// inside quotes (a stray quote mark) ends its tag there, and the tags and
+// games after it are read as they stand.
 struct TagQuotes {
     bool inside = false;
     bool escaped = false;
     // Whether c, read next, closes the tag.
     bool closes(int c) {
+        if (inside && c == '\n') return true;
         if (escaped) {
             escaped = false;
         } else if (inside && c == '\\') {

@@ -80,13 +80,16 @@ TEST_F(ClassicWorkshop, ResultTagsGiveTheirCountsAndAGameWithoutOneIsADraw) {
                // that once lost this game's result).
                "[Event \"c\"]\n[Site \"New York 47/69 [Byrne,R; Mednis,E]\"]\n[Annotator \"a \\\"]\\\" b\"]\n"
                "[Result \"0-1\"]\n\n1.d4 d5 0-1\n\n"
+               // A stray quote mark ends its tag with its line, not the file.
+               "[Event \"5\" tall\"]\n[Result \"0-1\"]\n1.e3 0-1\n\n"
                "[Result \"1/2-1/2\"]\r\n1.c4 1/2-1/2\r\n\r\n"
                "[Result \"*\"]\n1.Nf3 *\n");
     // Every occurrence counts; only the first ply of each game.
     const std::string first = pgn_answers("results.pgn", "book.bin", "1", "1");
-    EXPECT_EQ(workshop("new-from-pgn\n" + first), pgn_run("results.pgn", 5, 5) + W);
+    EXPECT_EQ(workshop("new-from-pgn\n" + first), pgn_run("results.pgn", 6, 6) + W);
     const BookRecords expected = {{key_after({"e4"}), "1/0/0 0"},
                                   {key_after({"d4"}), "0/1/0 0"},
+                                  {key_after({"e3"}), "0/1/0 0"},
                                   {key_after({"c4"}), "0/0/1 0"},
                                   {key_after({"Nf3"}), "0/0/1 0"},
                                   {key_after({"g3"}), "0/0/1 0"}};
@@ -95,7 +98,7 @@ TEST_F(ClassicWorkshop, ResultTagsGiveTheirCountsAndAGameWithoutOneIsADraw) {
     // Neither mode empties a book; an import needs one that exists.
     EXPECT_EQ(workshop("new-from-pgn\n" + first + "import-pgn\n" + first + "import-pgn\n" +
                        pgn_answers("results.pgn", "missing.bin", "1", "1")),
-              pgn_run("results.pgn", 5, 5) + W + pgn_run("results.pgn", 5, 5) + W + "PGN filename: " + BUILD_PROMPTS +
+              pgn_run("results.pgn", 6, 6) + W + pgn_run("results.pgn", 6, 6) + W + "PGN filename: " + BUILD_PROMPTS +
                   "Maximum ply (default = 30): I can't open the file missing.bin!\n" + W);
     EXPECT_EQ(read_book("book.bin").at(key_after({"e4"})), "3/0/0 0");
     EXPECT_EQ(read_book("book.bin").at(key_after({"g3"})), "0/0/3 0");
@@ -243,6 +246,18 @@ TEST_F(ClassicWorkshop, RbmLinesWithTheirMarksErrorsAndShortGroups) {
                                   {key_after({"g1f3"}), "0/0/1 0"},
                                   {key_after({"g1f3", "g8f6"}), "0/0/1 0"}};
     EXPECT_EQ(read_book("lines.bin"), expected);
+}
+
+// The board stays where the last line stopped, but the game record holds
+// none of the readers' moves: the console's history no longer lists the
+// moves an earlier game (here the manual editor's) left in it.
+TEST_F(ClassicWorkshop, RunLeavesNoEarlierMovesInTheConsolesHistory) {
+    write_file("n.rbm", "g1f3 g8f6\n");
+    const std::string output = workshop("manual-edit\ne.bin\ny\ne2e4\nd7d5\nquit\nnew-from-rbm\n" +
+                                        answers("n.rbm", "n.bin", "1") + "quit\nhistory\n");
+    const std::string tail = rbm_run("n.rbm", "", 2) + W + P + "\n";
+    ASSERT_GE(output.size(), tail.size()) << output;
+    EXPECT_EQ(output.substr(output.size() - tail.size()), tail) << output;
 }
 
 TEST_F(ClassicWorkshop, FbkTreeBecomesRbmLinesThatBuildABook) {
