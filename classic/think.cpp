@@ -187,6 +187,10 @@ MoveRecord think() {
             make_move(move);
             ponder_move = move;
             on_ponder_move = true;
+            // The root is now the position after the expected reply: its own
+            // moves are the ones counted down in the status line. The count
+            // of step 4 belongs to the position before it, and would run
+            // below zero where the root has more moves.
             root_move_count = count_legal_moves(&only_move);
         } else {
             print_out("%s", ILLEGAL_PONDER_MOVE);

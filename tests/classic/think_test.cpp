@@ -236,6 +236,9 @@ TEST_F(ClassicSearch, PonderSearchRunsOnTheExpectedReplyAndAHitPlaysItsMove) {
     const MoveRecord found = think();
     EXPECT_EQ(out.text().substr(0, 9), "Hint: e5\n");
     EXPECT_EQ(position_key, before);
+    // The status line counts white's 29 moves after 1... e5, not black's 20 before it.
+    EXPECT_EQ(root_move_count, 29);
+    EXPECT_EQ(root_moves_left, 0);
     ASSERT_EQ(ponder_result_ready, 1);
     EXPECT_TRUE(same_move(ponder_result_move, found));
 
