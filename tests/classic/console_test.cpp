@@ -151,6 +151,13 @@ TEST_F(ClassicConsole, OverlongLineKeepsItsFirst4095Characters) {
                                           "I don't will use the openings book\n" + P + "Good bye!\n");
 }
 
+// A NUL byte ends the text of its line; the line after it is still a line of its own.
+TEST_F(ClassicConsole, NulByteDoesNotSwallowTheNextLine) {
+    const Transcript r = run(std::string("bookon\0 x\nbookoff\n", 18));
+    EXPECT_EQ(console_part(r.output), "\n" + P + "I will use the openings book\n" + P +
+                                          "I don't will use the openings book\n" + P + "Good bye!\n");
+}
+
 TEST_F(ClassicConsole, HelpPausesAfter24RowsForOneCharacter) {
     auto engine = start();
     engine->write_line("help");
