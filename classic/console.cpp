@@ -39,15 +39,8 @@ int depth_of(const char *line) {
     return scan_number(&rest, &depth) ? depth : 0;
 }
 
-const ConsoleCommand *default_row(const ConsoleCommand *table) {
-    while (table->name) ++table;
-    return table;
-}
-
 }  // namespace
 
-// The rows without a handler belong to work that is not in the program yet;
-// the loop hands their lines to the default row.
 const ConsoleCommand CONSOLE_COMMANDS[CONSOLE_COMMAND_ROWS + 1] = {
     {"avaimoves", {"Shows the available moves for the position",
                    "Muestra los movimientos disponibles para la posici\242n"}, cmd_avaimoves},
@@ -118,7 +111,6 @@ void console_loop() {
         // Step 4. The row named by the first word, else the default row.
         const ConsoleCommand *row = find_command(CONSOLE_COMMANDS, word);
         if (row->name) line_taken = 1;
-        if (!row->handler) row = default_row(CONSOLE_COMMANDS);
         row->handler(line);
     }
 }
