@@ -207,16 +207,12 @@ void cmd_xboard(const char *) {
 }
 
 void cmd_fen(const char *line) {
-    // The position starts right after the command word.
-    while (std::isspace(static_cast<unsigned char>(*line))) ++line;
-    while (*line && !std::isspace(static_cast<unsigned char>(*line))) ++line;
-    const char *rest = line;
-    while (std::isspace(static_cast<unsigned char>(*rest))) ++rest;
-    if (!*rest) {
+    const char *fen = after_first_word(line);
+    if (!*fen) {
         print_out("%s", say(console_messages::NO_FEN));
         return;
     }
-    parse_fen(line);
+    parse_fen(fen);
 }
 
 void cmd_hash(const char *) {
