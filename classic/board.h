@@ -48,7 +48,7 @@ constexpr int PIECE_CODES = 14;  // codes 0..13: the size of arrays by piece cod
 constexpr bool is_man(int code) { return code >= WHITE_PAWN && code <= BLACK_BISHOP; }
 constexpr bool is_white_man(int code) { return is_man(code) && (code & 1); }
 constexpr bool is_black_man(int code) { return is_man(code) && !(code & 1); }
-// The piece code of the same kind for the other colour, and of the white man.
+// The code of the white man of the same kind (a white code is its own).
 constexpr int white_code_of(int code) { return code - 1 + (code & 1); }
 
 // Sides: side_to_move is 1 for white, 0 for black.

@@ -21,6 +21,7 @@
 #include "uci.h"
 #include "version.h"
 #include "winboard.h"
+#include "words.h"
 
 uint8_t line_taken = 0;
 
@@ -30,21 +31,16 @@ constexpr char PROMPT_FORMAT[] = "Tolvek %s> ";
 constexpr char LANGUAGE_CHOICES[] = "(0=ENG / 1=ESP) : ";
 constexpr char HASH_UNIT[] = "(MBs) : ";
 
-// The number after the command word ("perft 5"), 0 when there is none.
+// The number after the command word ("divide 5"), 0 when there is none; held
+// to the 32-bit range, so an overlong number never wraps round to a small depth.
 int depth_of(const char *line) {
-    int depth = 0;
-    return std::sscanf(line, "%*s %d", &depth) == 1 ? depth : 0;
-}
-
-const ConsoleCommand *default_row(const ConsoleCommand *table) {
-    while (table->name) ++table;
-    return table;
+    const char *rest = after_first_word(line);
+    int32_t depth = 0;
+    return scan_number(&rest, &depth) ? depth : 0;
 }
 
 }  // namespace
 
-// The rows without a handler belong to work that is not in the program yet;
-// the loop hands their lines to the default row.
 const ConsoleCommand CONSOLE_COMMANDS[CONSOLE_COMMAND_ROWS + 1] = {
     {"avaimoves", {"Shows the available moves for the position",
                    "Muestra los movimientos disponibles para la posici\242n"}, cmd_avaimoves},
@@ -70,7 +66,7 @@ const ConsoleCommand CONSOLE_COMMANDS[CONSOLE_COMMAND_ROWS + 1] = {
     {"nuevo", {"Start a new game", "Empieza una nueva partida"}, cmd_new},
     {"perf", {"Show the move generation performance", "Muestra la performance del generador de movimientos"}, cmd_perf},
     {"perft", {"Calculate the total nodes until a desired depth",
-               "Calcula el total de nodos hasta una profundidad deseada"}, cmd_perft},
+               "Calcula el total de nodos hasta una profundidad deseada"}, wb_perft},
     {"quit", {"Exit from Tolvek", "Sale del programa"}, cmd_quit},
     {"salir", {"Exit from Tolvek", "Sale del programa"}, cmd_quit},
     {"tablero", {"Shows the board", "Muestra el tablero"}, cmd_board},
@@ -115,7 +111,6 @@ void console_loop() {
         // Step 4. The row named by the first word, else the default row.
         const ConsoleCommand *row = find_command(CONSOLE_COMMANDS, word);
         if (row->name) line_taken = 1;
-        if (!row->handler) row = default_row(CONSOLE_COMMANDS);
         row->handler(line);
     }
 }
@@ -197,10 +192,6 @@ void cmd_divide(const char *line) {
     if (const int depth = depth_of(line)) divide_report(depth);
 }
 
-void cmd_perft(const char *line) {
-    if (const int depth = depth_of(line)) perft_report(depth);
-}
-
 void cmd_perf(const char *) { move_speed_test(); }
 
 void cmd_testepd(const char *) {
@@ -216,16 +207,12 @@ void cmd_xboard(const char *) {
 }
 
 void cmd_fen(const char *line) {
-    // The position starts right after the command word.
-    while (std::isspace(static_cast<unsigned char>(*line))) ++line;
-    while (*line && !std::isspace(static_cast<unsigned char>(*line))) ++line;
-    const char *rest = line;
-    while (std::isspace(static_cast<unsigned char>(*rest))) ++rest;
-    if (!*rest) {
+    const char *fen = after_first_word(line);
+    if (!*fen) {
         print_out("%s", say(console_messages::NO_FEN));
         return;
     }
-    parse_fen(line);
+    parse_fen(fen);
 }
 
 void cmd_hash(const char *) {

@@ -48,7 +48,6 @@ void cmd_divide(const char *line);
 void cmd_fen(const char *line);
 void cmd_hash(const char *line);
 void cmd_perf(const char *line);
-void cmd_perft(const char *line);
 void cmd_help(const char *line);
 void cmd_board(const char *line);
 // The book workshop; the console prompt comes back when it is left.

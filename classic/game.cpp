@@ -13,6 +13,7 @@ int32_t game_result = GAME_GOES_ON;
 int32_t moves_played = 0;
 int32_t resign_count = 0;
 uint8_t computer_opponent = 0;
+uint8_t autoplay_mode = 0;
 int32_t first_game_ply = 0;
 
 void new_game() {
@@ -23,6 +24,7 @@ void new_game() {
     post_mode = 1;
     restore_default_time_control();
     computer_opponent = 0;
+    autoplay_mode = 0;
     position_key = compute_hash_key();
     key_history[0] = position_key;
     resign_count = 0;

@@ -30,6 +30,8 @@ extern int32_t moves_played;
 extern int32_t resign_count;
 // The opponent is a computer (WinBoard "computer"): enables the ICS whisper.
 extern uint8_t computer_opponent;
+// The engine moves for both sides (WinBoard "autoplay"); every new game ends it.
+extern uint8_t autoplay_mode;
 
 // The initial position, white to move, and the game defaults.
 void new_game();

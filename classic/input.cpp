@@ -1,5 +1,6 @@
 #include "input.h"
 
+#include <cassert>
 #include <cctype>
 #include <climits>
 #include <cstring>
@@ -8,21 +9,15 @@
 #include "platform.h"
 
 bool read_line(char *buffer, std::size_t length) {
-    // End of input with nothing read is no line: nothing goes into the log.
-    if (!read_input_line(buffer, length)) return false;
-    std::size_t size = std::strlen(buffer);
-    if (size > 0 && buffer[size - 1] == '\n') {
-        buffer[size - 1] = '\0';
-    } else {
-        // The line did not fit: read the rest of it and drop it.
-        char rest[LINE_SIZE];
-        for (;;) {
-            if (!read_input_line(rest, sizeof rest)) break;
-            const std::size_t rest_size = std::strlen(rest);
-            if (rest_size > 0 && rest[rest_size - 1] == '\n') break;
-        }
+    assert(length > 0);
+    // The line is measured by the bytes read, not by a terminator: a NUL byte
+    // inside it ends the text but never makes the next line look like its rest.
+    std::string line;
+    if (read_long_line(line, length - 1) == LongLine::END) {
+        buffer[0] = '\0';
+        return false;
     }
-    log_input_line(buffer);
+    std::memcpy(buffer, line.c_str(), line.size() + 1);
     return true;
 }
 

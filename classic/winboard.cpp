@@ -32,7 +32,6 @@
 #include "words.h"
 
 uint8_t force_mode = 0;
-uint8_t autoplay_mode = 0;
 uint8_t ics_mode = 0;
 
 namespace {

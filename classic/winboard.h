@@ -17,10 +17,10 @@ constexpr int32_t RESIGN_AFTER_BAD_MOVES = 3;  // the engine resigns once more b
 constexpr int32_t FIFTY_MOVES_PLIES = 100;    // the game is drawn once more plies than this passed quietly
 
 // The loop's own state (analyze_mode, ponder_enabled, engine_colour and the
-// search state are think's; computer_opponent and resign_count the game's).
-extern uint8_t force_mode;     // only record moves
-extern uint8_t autoplay_mode;  // the engine moves for both sides
-extern uint8_t ics_mode;       // playing on a chess server: whispers after moves
+// search state are think's; computer_opponent, autoplay_mode and resign_count
+// the game's).
+extern uint8_t force_mode;  // only record moves
+extern uint8_t ics_mode;    // playing on a chess server: whispers after moves
 
 extern const ProtocolCommand WINBOARD_COMMANDS[WINBOARD_COMMAND_ROWS + 1];
 

@@ -1,11 +1,16 @@
 // The classic board: the start position's structures, the rebuild from a
-// hand-written mailbox, and the constant and start-up tables that every
-// attack test and evaluation term index.
+// hand-written mailbox, the constant and start-up tables that every attack
+// test and evaluation term index, and the printouts of the board.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "bitboards.h"
 #include "board.h"
+#include "board_print.h"
 #include "game.h"
+#include "messages.h"
+#include "output.h"
 
 namespace {
 
@@ -170,4 +175,43 @@ TEST(ClassicTables, JumpAttacksAndPawnAttackers) {
     EXPECT_EQ(BLACK_PAWN_ATTACKERS[e4], bits({square_at(3, 4), square_at(5, 4)}));
     EXPECT_EQ(__builtin_popcountll(QUEEN_RAYS[e4]), 27);
     EXPECT_EQ(__builtin_popcountll(QUEEN_RAYS[56]), 21);
+}
+
+// The plain board, frame, rule lines and coordinates byte for byte, after
+// 1. e4 in Spanish letters; a style it does not know prints nothing.
+TEST_F(ClassicBoard, PlainBoardPrintsTheFramedPosition) {
+    mailbox[square_at(4, 1)] = EMPTY_SQUARE;
+    mailbox[square_at(4, 3)] = WHITE_PAWN;
+    set_language(LANGUAGE_SPANISH);
+    ::testing::internal::CaptureStdout();
+    print_board(BOARD_STYLE_PLAIN);
+    print_board(2);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    set_language(LANGUAGE_ENGLISH);
+    const std::string frame = "  *-------------------------------*\n";
+    const std::string rule = "  |---|---|---|---|---|---|---|---|\n";
+    EXPECT_EQ(printed, "\n" + frame +
+                           "8 | t | c | a | d | r | a | c | t |\n" + rule +
+                           "7 | x | x | x | x | x | x | x | x |\n" + rule +
+                           "6 |   |   |   |   |   |   |   |   |\n" + rule +
+                           "5 |   |   |   |   |   |   |   |   |\n" + rule +
+                           "4 |   |   |   |   | o |   |   |   |\n" + rule +
+                           "3 |   |   |   |   |   |   |   |   |\n" + rule +
+                           "2 | o | o | o | o |   | o | o | o |\n" + rule +
+                           "1 | T | C | A | D | R | A | C | T |\n" + frame +
+                           "    a   b   c   d   e   f   g   h\n\n");
+}
+
+// Console attributes keep blue in bit 0 and red in bit 2; a terminal's colour
+// numbers the other way round, bright ones from 90 and 100.
+TEST(ClassicColours, ConsoleAttributesBecomeTerminalColours) {
+    const std::pair<int, const char *> cases[] = {
+        {7, "\033[37;40m"},           // grey on black
+        {1 * 16 + 15, "\033[97;44m"},  // white man on a dark square
+        {9 * 16 + 0, "\033[30;104m"},  // black man on a light square
+        {14, "\033[93;40m"},          // yellow coordinates
+        {10, "\033[92;40m"},          // light green banner values
+        {4 * 16 + 12, "\033[91;41m"},  // red stays red
+    };
+    for (auto [attribute, escape] : cases) EXPECT_STREQ(colour_escape(attribute), escape) << attribute;
 }

@@ -65,9 +65,12 @@ TEST_F(ClassicConsoleMoves, DivideAndPerftReportInBothLanguages) {
 }
 
 TEST_F(ClassicConsoleMoves, DepthsThatCannotBeCounted) {
-    const Transcript r = run("perft\nperft 0\nperft x\ndivide\nperft 17\ndivide -2\nidioma\n1\nperft 99\n");
+    // 2^32 + 1 is far too deep: it must not wrap round to depth 1.
+    const Transcript r = run("perft\nperft 0\nperft x\ndivide\nperft 17\ndivide -2\nperft 4294967297\n"
+                             "divide 4294967297\nidioma\n1\nperft 99\n");
     EXPECT_EQ(console_part(r.output),
               "\n" + P + P + P + P + P + "Error: the depth must be from 1 to 16.\n" + P +
+                  "Error: the depth must be from 1 to 16.\n" + P + "Error: the depth must be from 1 to 16.\n" + P +
                   "Error: the depth must be from 1 to 16.\n" + P +
                   "Choose the new language:\n(0=ENG / 1=ESP) : \255Voy a comunicarme en espa\244ol!\n" + P + P +
                   "Error: la profundidad debe ser de 1 a 16.\n" + P + "Nos vemos!\n");

@@ -4,6 +4,7 @@
 #include "console_fixture.h"
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -104,6 +105,26 @@ TEST_F(ClassicConsole, LogFromConfigurationTakesTheNextFreeNumber) {
     EXPECT_FALSE(fs::exists(dir / "tolvek003.log"));
 }
 
+// With every number taken the last log is written on, after what it held.
+TEST_F(ClassicConsole, LogAppendsToTheLastNumberWhenAllAreTaken) {
+    for (int n = 0; n < 1000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "tolvek%03d.log", n);
+        write_file(name, n == 999 ? "old\n" : "");
+    }
+    write_file("tolvek.ini", "log: true\n");
+    const Transcript r = run("bookon\n");
+    EXPECT_NE(settings_part(r.output).find("Logfile: ON (tolvek999.log)\n"), std::string::npos) << r.output;
+    const std::string log = read_file("tolvek999.log");
+    std::smatch header;
+    ASSERT_TRUE(std::regex_search(log, header, std::regex(LOG_HEADER_PATTERN))) << log;
+    EXPECT_EQ(header.position(0), 4);
+    EXPECT_EQ(log.substr(0, 4), "old\n");
+    EXPECT_NE(log.find(P + "bookon\nI will use the openings book\n"), std::string::npos) << log;
+    EXPECT_EQ(read_file("tolvek998.log"), "");
+    EXPECT_FALSE(fs::exists(dir / "tolvek1000.log"));
+}
+
 TEST_F(ClassicConsole, LogCommandOpensTheNextLogThenClosesIt) {
     write_file("tolvek000.log", "");
     const Transcript r = run("log\nbookon\nlog\nbookoff\n");
@@ -148,6 +169,13 @@ TEST_F(ClassicConsole, OverlongLineKeepsItsFirst4095Characters) {
     const std::string line(5000, 'a');
     const Transcript r = run(line + "\nbookoff\n");
     EXPECT_EQ(console_part(r.output), "\n" + P + "Illegal move: " + std::string(4095, 'a') + "\n" + P +
+                                          "I don't will use the openings book\n" + P + "Good bye!\n");
+}
+
+// A NUL byte ends the text of its line; the line after it is still a line of its own.
+TEST_F(ClassicConsole, NulByteDoesNotSwallowTheNextLine) {
+    const Transcript r = run(std::string("bookon\0 x\nbookoff\n", 18));
+    EXPECT_EQ(console_part(r.output), "\n" + P + "I will use the openings book\n" + P +
                                           "I don't will use the openings book\n" + P + "Good bye!\n");
 }
 

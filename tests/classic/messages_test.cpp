@@ -102,6 +102,8 @@ TEST(ClassicMessages, EveryMessageHasBothLanguagesWithTheSameConversions) {
     int rows = 0;
     for (const ConsoleCommand *row = CONSOLE_COMMANDS;; ++row, ++rows) {
         check(row->help, row->name ? row->name : "default row");
+        // The loop calls the handler of whatever row it finds.
+        EXPECT_NE(row->handler, nullptr) << (row->name ? row->name : "default row");
         if (!row->name) break;
     }
     EXPECT_EQ(rows, CONSOLE_COMMAND_ROWS);

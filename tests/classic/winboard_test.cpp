@@ -256,6 +256,20 @@ TEST_F(ClassicWinboard, AutoplayMovesForBothSidesUntilTheResultOrForce) {
     EXPECT_TRUE(engine->silent_for(500));
 }
 
+// A new game, by "new" or by a set-up, starts with autoplay off: the engine
+// waits. Were it still on, the loop would start the next move before reading
+// another line, and that line's ping would bring the move out first.
+TEST_F(ClassicWinboard, NewGameAndSetUpEndAutoplay) {
+    start_winboard();
+    for (const char *fresh : {"new", "setboard 7k/8/5K2/8/8/8/8/Q7 w - - 0 1"}) {
+        ask("sd 2");
+        send("autoplay");
+        EXPECT_FALSE(line_starting("move ").empty()) << fresh;
+        ask(fresh);
+        EXPECT_EQ(ask("post"), std::vector<std::string>{}) << fresh;
+    }
+}
+
 // "white" and "black" set the side to move the old way: the key follows,
 // and a double step's square no longer counts for the side now on move.
 TEST_F(ClassicWinboard, WhiteAndBlackSetTheSideToMove) {
