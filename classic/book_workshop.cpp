@@ -341,6 +341,14 @@ bool ask_count(const Message &prompt, int64_t *value) {
     return false;
 }
 
+void print_book_total() {
+    uint64_t records = 0;
+    if (count_book_records(&records) != BOOK_OK)
+        print_out("%s", say(m::NO_CURSOR));
+    else
+        print_out(say(m::TOTAL_POSITIONS), static_cast<unsigned long>(records));
+}
+
 void book_build(BookSource source_kind, BuildMode mode) {
     const bool pgn = source_kind == BookSource::PGN;
     BuildRun run;
@@ -396,11 +404,7 @@ void book_build(BookSource source_kind, BuildMode mode) {
 
     // Steps 11 and 12; the cleanup follows as the run ends.
     print_out("%s", say(m::FINAL_PROCESSING));
-    uint64_t records = 0;
-    if (count_book_records(&records) != BOOK_OK)
-        print_out("%s", say(m::NO_CURSOR));
-    else
-        print_out(say(m::TOTAL_POSITIONS), static_cast<unsigned long>(records));
+    print_book_total();
     print_out("%s", say(m::BOOK_READY));
 }
 

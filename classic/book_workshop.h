@@ -107,6 +107,9 @@ void ask(const Message &prompt, char (&answer)[ANSWER_SIZE]);
 // Asks for a number (leading blanks, a sign, digits; none gives 0). A
 // negative answer is refused with a message: false.
 bool ask_count(const Message &prompt, int64_t *value);
+// Counts the records of the open book and prints the total, or the error of
+// making the cursor.
+void print_book_total();
 
 namespace book_workshop_messages {
 inline constexpr Message PROMPT{"Tolvek/Book Edition> ", "Tolvek/Edici\242n Libro> "};
