@@ -185,3 +185,32 @@ TEST_F(ClassicEditor, EnglishHelp) {
                   "or SAN notation (e4, O-O, Qxe4, etc.) in _English_ only.\n"
                   "\n" + E + W);
 }
+
+// A record of another size than ours is no record the editor can use: each
+// command that reads it says the book cannot be read, and none changes it.
+TEST_F(ClassicEditor, RecordOfAnotherSizeIsAReadError) {
+    workshop("manual-edit\nr.bin\ny\n" + add("d2d4", 1, 1, 1, 0) + "quit\n");
+    DB *db = nullptr;
+    ASSERT_EQ(db_create(&db, nullptr, 0), 0);
+    ASSERT_EQ(db->open(db, nullptr, (dir / "r.bin").c_str(), nullptr, DB_BTREE, 0, 0664), 0);
+    const BookKeyHalves e4 = key_after({"e2e4"});
+    uint8_t key[BOOK_KEY_BYTES];
+    encode_book_key(BookKey{e4.first, e4.second}, key);
+    uint8_t short_data[12] = {9};
+    DBT k{}, d{};
+    k.data = key;
+    k.size = sizeof key;
+    d.data = short_data;
+    d.size = sizeof short_data;
+    ASSERT_EQ(db->put(db, nullptr, &k, &d, 0), 0);
+    db->close(db, 0);
+
+    const std::string unreadable = "Error: I can't read the book!\n";
+    EXPECT_EQ(workshop("manual-edit\nr.bin\ndelete\ne2e4\nedit-nag\ne2e4\nbookmoves\ntotal\nquit\n"),
+              "Opening book name: r.bin opened sucessfully.\n" + START + E +
+                  "Input the move that do you want to delete from the book: " + unreadable + E +
+                  "Input the move that do you want to edit: " + unreadable + E + unreadable +
+                  "This position has been played 3 times\n"
+                  "[  d4  ] -> (+    1 -    1 =    1) ->     3 times played (100.00%) S = 0\n" + E +
+                  "Total positions in the book: 2\n" + E + W);
+}
