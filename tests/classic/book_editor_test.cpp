@@ -4,6 +4,8 @@
 // and the records it leaves, read back through Berkeley DB.
 #include "workshop_fixture.h"
 
+#include "foreign_record.h"
+
 namespace {
 
 const std::string EMPTY(8, ' ');
@@ -190,20 +192,8 @@ TEST_F(ClassicEditor, EnglishHelp) {
 // command that reads it says the book cannot be read, and none changes it.
 TEST_F(ClassicEditor, RecordOfAnotherSizeIsAReadError) {
     workshop("manual-edit\nr.bin\ny\n" + add("d2d4", 1, 1, 1, 0) + "quit\n");
-    DB *db = nullptr;
-    ASSERT_EQ(db_create(&db, nullptr, 0), 0);
-    ASSERT_EQ(db->open(db, nullptr, (dir / "r.bin").c_str(), nullptr, DB_BTREE, 0, 0664), 0);
     const BookKeyHalves e4 = key_after({"e2e4"});
-    uint8_t key[BOOK_KEY_BYTES];
-    encode_book_key(BookKey{e4.first, e4.second}, key);
-    uint8_t short_data[12] = {9};
-    DBT k{}, d{};
-    k.data = key;
-    k.size = sizeof key;
-    d.data = short_data;
-    d.size = sizeof short_data;
-    ASSERT_EQ(db->put(db, nullptr, &k, &d, 0), 0);
-    db->close(db, 0);
+    put_twelve_byte_record((dir / "r.bin").string(), BookKey{e4.first, e4.second});
 
     const std::string unreadable = "Error: I can't read the book!\n";
     EXPECT_EQ(workshop("manual-edit\nr.bin\ndelete\ne2e4\nedit-nag\ne2e4\nbookmoves\ntotal\nquit\n"),
