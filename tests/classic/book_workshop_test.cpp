@@ -248,6 +248,24 @@ TEST_F(ClassicWorkshop, RbmLinesWithTheirMarksErrorsAndShortGroups) {
     EXPECT_EQ(read_book("lines.bin"), expected);
 }
 
+// A line is read in pieces of 599 characters, each a line of its own played
+// from the initial position: 120 knight moves fill the first piece, and the
+// next starts at the blank after them.
+TEST_F(ClassicWorkshop, LongRbmLineIsReadInPiecesOf599Characters) {
+    std::string dance;
+    for (int i = 0; i < 30; ++i) dance += "g1f3 g8f6 f3g1 f6g8 ";
+    ASSERT_EQ(dance.size(), 600u);
+    write_file("long.rbm", dance + "e2e4 \nd2d4\n");
+    EXPECT_EQ(workshop("new-from-rbm\n" + answers("long.rbm", "long.bin", "1")),
+              rbm_run("long.rbm", "Error: Illegal mov  e2e in line 2\n", 5) + W);
+    const BookRecords expected = {{key_after({"g1f3"}), "0/0/30 0"},
+                                  {key_after({"g1f3", "g8f6"}), "0/0/30 0"},
+                                  {key_after({"g1f3", "g8f6", "f3g1"}), "0/0/30 0"},
+                                  {key_after({"g1f3", "g8f6", "f3g1", "f6g8"}), "0/0/30 0"},
+                                  {key_after({"d2d4"}), "0/0/1 0"}};
+    EXPECT_EQ(read_book("long.bin"), expected);
+}
+
 // The board stays where the last line stopped, but the game record holds
 // none of the readers' moves: the console's history no longer lists the
 // moves an earlier game (here the manual editor's) left in it.
