@@ -218,8 +218,8 @@ struct FbkMove {
 };
 
 FbkMove decode_fbk(const uint8_t (&record)[FBK_RECORD_BYTES]) {
-    auto file = [](uint8_t byte) { return static_cast<char>('a' + (byte & FBK_SQUARE_FILE)); };
-    auto rank = [](uint8_t byte) { return static_cast<char>('1' + ((byte >> FBK_RANK_SHIFT) & FBK_SQUARE_FILE)); };
+    auto file = [](uint8_t byte) { return static_cast<char>('a' + (byte & FBK_COORDINATE_MASK)); };
+    auto rank = [](uint8_t byte) { return static_cast<char>('1' + ((byte >> FBK_RANK_SHIFT) & FBK_COORDINATE_MASK)); };
     return FbkMove{file(record[0]), rank(record[0]), file(record[1]), rank(record[1]),
                    (record[1] & FBK_ANNOTATED) != 0, (record[0] & FBK_NO_ALTERNATIVE) == 0};
 }

@@ -57,7 +57,7 @@ constexpr char RBM_DUBIOUS_MARK = '-';
 // when the move ends a line. Byte 1: bits 0-2 to file, 3-5 to rank, bit 7 an
 // annotated move.
 constexpr int FBK_RECORD_BYTES = 2;
-constexpr uint8_t FBK_SQUARE_FILE = 0x07;
+constexpr uint8_t FBK_COORDINATE_MASK = 0x07;  // a file or a rank, 0..7
 constexpr int FBK_RANK_SHIFT = 3;
 constexpr uint8_t FBK_NO_ALTERNATIVE = 0x40;
 constexpr uint8_t FBK_LINE_END = 0x80;
