@@ -322,15 +322,20 @@ TEST_F(ClassicWorkshop, FbkTreeBecomesRbmLinesThatBuildABook) {
     EXPECT_EQ(read_book("fbk.bin"), expected);
 }
 
-TEST_F(ClassicWorkshop, MissingSourceAndNegativeAnswersEndTheRun) {
+TEST_F(ClassicWorkshop, MissingSourceNegativeAnswersAndARefusedCacheEndTheRun) {
     write_file("one.pgn", "[Result \"1-0\"]\n1.e4 1-0\n");
     const std::string refused = "Error: a negative number is not a valid answer.\n";
     EXPECT_EQ(workshop("new-from-pgn\nnothere.pgn\n"
                        "new-from-pgn\none.pgn\nbook.bin\n-2\n"
-                       "new-from-pgn\none.pgn\nbook.bin\n1\n0\n-16\n"),
+                       "new-from-pgn\none.pgn\nbook.bin\n1\n0\n-16\n"
+                       // A secondary cache past Berkeley DB's largest: the run
+                       // gives up, and the editor, which keeps the last size, too.
+                       "new-from-pgn\none.pgn\nbook.bin\n1\n0\n2147483647\n0\nmanual-edit\nbook.bin\n"),
               "PGN filename: I can't open the file nothere.pgn!\n" + W + "PGN filename: Binary book name: " +
                   "Number of times that a position must be played to be added (default 2): " + refused + W +
-                  "PGN filename: " + BUILD_PROMPTS + refused + W);
+                  "PGN filename: " + BUILD_PROMPTS + refused + W + "PGN filename: " + BUILD_PROMPTS +
+                  "Maximum ply (default = 30): I can't allocate the cache memory for the book\n" + W +
+                  "Opening book name: I can't allocate the cache memory for the book\n" + W);
     EXPECT_FALSE(fs::exists(dir / "book.bin"));
 }
 
