@@ -46,6 +46,10 @@ TEST_F(ClassicEditor, OpensOrCreatesTheBookOnlyWhenTheUserAgrees) {
                   "Total positions in the book: 0\n" + E + W);
     EXPECT_TRUE(read_book("new.bin").empty());
     EXPECT_EQ(workshop("manual-edit\nnew.bin\nsalir\n"), "Opening book name: new.bin opened sucessfully.\n" + START + E + W);
+
+    // A book that cannot be made ends the editor before its prompt.
+    EXPECT_EQ(workshop("manual-edit\nnodir/x.bin\ny\n"),
+              create_question("nodir/x.bin") + "\nError: I can't create the book!\n" + W);
 }
 
 TEST_F(ClassicEditor, AddedRecordsAreListedWithTheirScoresAndKeptUnlessOverwritten) {
