@@ -363,6 +363,8 @@ void book_build(BookSource source_kind, BuildMode mode) {
     }
 
     // Steps 2 to 6. The book and the sizes; 0 means the default everywhere.
+    // Megabytes become bytes in 64 bits: 4096 is four gigabytes, never a
+    // product that wrapped to nothing or to a small cache.
     char book_name[ANSWER_SIZE];
     ask(m::BOOK_NAME, book_name);
     int64_t occurrences = 0;
