@@ -70,6 +70,20 @@ void play_for_good(const MoveRecord &move) {
     first_game_ply = game_ply;
 }
 
+// Passes over a byte-order mark at the start of a source: read as text, it
+// would start a game of its own that swallows the first game's tags (and so
+// its result), or spoil the first RBM group.
+void skip_byte_order_mark(FILE *file) {
+    const int first = std::getc(file);
+    if (first != BYTE_ORDER_MARK[0]) {
+        if (first != EOF) std::ungetc(first, file);
+        return;
+    }
+    unsigned char rest[2];
+    if (std::fread(rest, 1, 2, file) == 2 && rest[0] == BYTE_ORDER_MARK[1] && rest[1] == BYTE_ORDER_MARK[2]) return;
+    std::rewind(file);
+}
+
 // PGN text
 
 // Skips to the next tag (or the end) and leaves its "[" to be read again.
@@ -361,6 +375,7 @@ void book_build(BookSource source_kind, BuildMode mode) {
         print_out(say(book_messages::CANNOT_OPEN), source_name);
         return;
     }
+    skip_byte_order_mark(run.source.file);
 
     // Steps 2 to 6. The book and the sizes; 0 means the default everywhere.
     // Megabytes become bytes in 64 bits: 4096 is four gigabytes, never a

@@ -23,6 +23,8 @@ struct TextReader {
     int get();
     void put_back(int c) { pending = c; }
 };
+// The UTF-8 byte-order mark some editors write first in a text file.
+constexpr unsigned char BYTE_ORDER_MARK[] = {0xEF, 0xBB, 0xBF};
 
 // Answers
 constexpr std::size_t ANSWER_SIZE = 256;  // file names and numbers: 255 characters

@@ -105,6 +105,19 @@ TEST_F(ClassicWorkshop, ResultTagsGiveTheirCountsAndAGameWithoutOneIsADraw) {
     EXPECT_FALSE(fs::exists(dir / "missing.bin"));
 }
 
+// A byte-order mark before the first tag or line is no text: the first game
+// keeps its result, and the first RBM group is a move.
+TEST_F(ClassicWorkshop, ByteOrderMarkStartsNoGameAndSpoilsNoLine) {
+    const std::string mark = "\xEF\xBB\xBF";
+    write_file("marked.pgn", mark + "[Result \"0-1\"]\n1.e4 0-1\n");
+    write_file("marked.rbm", mark + "d2d4\n");
+    EXPECT_EQ(workshop("new-from-pgn\n" + pgn_answers("marked.pgn", "marked.bin", "1", "") + "import-rbm\n" +
+                       answers("marked.rbm", "marked.bin", "1")),
+              pgn_run("marked.pgn", 1, 1) + W + rbm_run("marked.rbm", "", 2) + W);
+    const BookRecords expected = {{key_after({"e4"}), "0/1/0 0"}, {key_after({"d4"}), "0/0/1 0"}};
+    EXPECT_EQ(read_book("marked.bin"), expected);
+}
+
 TEST_F(ClassicWorkshop, DefaultThresholdStoresAPositionFromItsSecondGameOn) {
     const std::string game = "[Result \"0-1\"]\n1.e4 e5 2.Nf3 Nc6 0-1\n\n";
     write_file("once.pgn", game);
