@@ -56,6 +56,17 @@ void take_back(const MoveRecord &move) {
     rebuild_position();
 }
 
+// The record of the move a book command made; says so when the book has
+// none (not_there, with the text typed) or cannot be read.
+bool find_book_record(const Message &not_there, const char *text, BookStats *stats) {
+    const int result = book_get(book_key(), stats);
+    if (result == BOOK_NOT_FOUND)
+        print_out(say(not_there), text);
+    else if (result != BOOK_OK)
+        print_out("%s", say(book_messages::CANNOT_READ));
+    return result == BOOK_OK;
+}
+
 // Answers
 
 // Reads the answer to a question just printed: yes when it starts with y or s.
@@ -167,38 +178,22 @@ void editor_delete(const char *) {
     MoveRecord move;
     if (!ask_and_make_move(m::DELETE_WHICH, text, &move)) return;
     BookStats stats;
-    const int result = book_get(book_key(), &stats);
-    if (result == BOOK_OK) {
+    if (find_book_record(m::NOT_THERE_DELETE, text, &stats)) {
         print_out(say(m::DELETE_QUESTION), text);
         if (answered_yes())
             print_out("%s", say(book_delete(book_key()) == BOOK_OK ? m::DELETED : m::CANNOT_DELETE));
-    } else if (result == BOOK_NOT_FOUND) {
-        print_out(say(m::NOT_THERE_DELETE), text);
-    } else {
-        print_out("%s", say(book_messages::CANNOT_READ));
     }
     take_back(move);
 }
 
-void editor_total(const char *) {
-    uint64_t records = 0;
-    if (count_book_records(&records) != BOOK_OK)
-        print_out("%s", say(book_workshop_messages::NO_CURSOR));
-    else
-        print_out(say(book_workshop_messages::TOTAL_POSITIONS), static_cast<unsigned long>(records));
-}
+void editor_total(const char *) { print_book_total(); }
 
 void editor_edit_nag(const char *) {
     char text[LINE_SIZE];
     MoveRecord move;
     if (!ask_and_make_move(m::EDIT_WHICH, text, &move)) return;
     BookStats stats;
-    const int result = book_get(book_key(), &stats);
-    if (result == BOOK_NOT_FOUND) {
-        print_out(say(m::NOT_THERE_EDIT), text);
-    } else if (result != BOOK_OK) {
-        print_out("%s", say(book_messages::CANNOT_READ));
-    } else {
+    if (find_book_record(m::NOT_THERE_EDIT, text, &stats)) {
         print_out(say(m::CURRENT_NAG), nag_text(stats.nag));
         print_out("%s", say(m::NEW_NAG));
         stats.nag = ask_nag(m::CHOOSE_NAG);

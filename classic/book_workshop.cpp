@@ -70,6 +70,20 @@ void play_for_good(const MoveRecord &move) {
     first_game_ply = game_ply;
 }
 
+// Passes over a byte-order mark at the start of a source: read as text, it
+// would start a game of its own that swallows the first game's tags (and so
+// its result), or spoil the first RBM group.
+void skip_byte_order_mark(FILE *file) {
+    const int first = std::getc(file);
+    if (first != BYTE_ORDER_MARK[0]) {
+        if (first != EOF) std::ungetc(first, file);
+        return;
+    }
+    unsigned char rest[2];
+    if (std::fread(rest, 1, 2, file) == 2 && rest[0] == BYTE_ORDER_MARK[1] && rest[1] == BYTE_ORDER_MARK[2]) return;
+    std::rewind(file);
+}
+
 // PGN text
 
 // Skips to the next tag (or the end) and leaves its "[" to be read again.
@@ -218,8 +232,8 @@ struct FbkMove {
 };
 
 FbkMove decode_fbk(const uint8_t (&record)[FBK_RECORD_BYTES]) {
-    auto file = [](uint8_t byte) { return static_cast<char>('a' + (byte & FBK_SQUARE_FILE)); };
-    auto rank = [](uint8_t byte) { return static_cast<char>('1' + ((byte >> FBK_RANK_SHIFT) & FBK_SQUARE_FILE)); };
+    auto file = [](uint8_t byte) { return static_cast<char>('a' + (byte & FBK_COORDINATE_MASK)); };
+    auto rank = [](uint8_t byte) { return static_cast<char>('1' + ((byte >> FBK_RANK_SHIFT) & FBK_COORDINATE_MASK)); };
     return FbkMove{file(record[0]), rank(record[0]), file(record[1]), rank(record[1]),
                    (record[1] & FBK_ANNOTATED) != 0, (record[0] & FBK_NO_ALTERNATIVE) == 0};
 }
@@ -341,6 +355,14 @@ bool ask_count(const Message &prompt, int64_t *value) {
     return false;
 }
 
+void print_book_total() {
+    uint64_t records = 0;
+    if (count_book_records(&records) != BOOK_OK)
+        print_out("%s", say(m::NO_CURSOR));
+    else
+        print_out(say(m::TOTAL_POSITIONS), static_cast<unsigned long>(records));
+}
+
 void book_build(BookSource source_kind, BuildMode mode) {
     const bool pgn = source_kind == BookSource::PGN;
     BuildRun run;
@@ -353,8 +375,11 @@ void book_build(BookSource source_kind, BuildMode mode) {
         print_out(say(book_messages::CANNOT_OPEN), source_name);
         return;
     }
+    skip_byte_order_mark(run.source.file);
 
     // Steps 2 to 6. The book and the sizes; 0 means the default everywhere.
+    // Megabytes become bytes in 64 bits: 4096 is four gigabytes, never a
+    // product that wrapped to nothing or to a small cache.
     char book_name[ANSWER_SIZE];
     ask(m::BOOK_NAME, book_name);
     int64_t occurrences = 0;
@@ -396,11 +421,7 @@ void book_build(BookSource source_kind, BuildMode mode) {
 
     // Steps 11 and 12; the cleanup follows as the run ends.
     print_out("%s", say(m::FINAL_PROCESSING));
-    uint64_t records = 0;
-    if (count_book_records(&records) != BOOK_OK)
-        print_out("%s", say(m::NO_CURSOR));
-    else
-        print_out(say(m::TOTAL_POSITIONS), static_cast<unsigned long>(records));
+    print_book_total();
     print_out("%s", say(m::BOOK_READY));
 }
 

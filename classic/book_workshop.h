@@ -23,6 +23,8 @@ struct TextReader {
     int get();
     void put_back(int c) { pending = c; }
 };
+// The UTF-8 byte-order mark some editors write first in a text file.
+constexpr unsigned char BYTE_ORDER_MARK[] = {0xEF, 0xBB, 0xBF};
 
 // Answers
 constexpr std::size_t ANSWER_SIZE = 256;  // file names and numbers: 255 characters
@@ -57,7 +59,7 @@ constexpr char RBM_DUBIOUS_MARK = '-';
 // when the move ends a line. Byte 1: bits 0-2 to file, 3-5 to rank, bit 7 an
 // annotated move.
 constexpr int FBK_RECORD_BYTES = 2;
-constexpr uint8_t FBK_SQUARE_FILE = 0x07;
+constexpr uint8_t FBK_COORDINATE_MASK = 0x07;  // a file or a rank, 0..7
 constexpr int FBK_RANK_SHIFT = 3;
 constexpr uint8_t FBK_NO_ALTERNATIVE = 0x40;
 constexpr uint8_t FBK_LINE_END = 0x80;
@@ -107,6 +109,9 @@ void ask(const Message &prompt, char (&answer)[ANSWER_SIZE]);
 // Asks for a number (leading blanks, a sign, digits; none gives 0). A
 // negative answer is refused with a message: false.
 bool ask_count(const Message &prompt, int64_t *value);
+// Counts the records of the open book and prints the total, or the error of
+// making the cursor.
+void print_book_total();
 
 namespace book_workshop_messages {
 inline constexpr Message PROMPT{"Tolvek/Book Edition> ", "Tolvek/Edici\242n Libro> "};

@@ -58,7 +58,9 @@ inline constexpr Message CHECKING{"Checking for endgame tablebases in %s\n",
 // compressed files: it prints only the first of the two numbers.
 inline constexpr Message USING{"Using %d-men EGTB and %dKBs for indices and decompression tables\n",
                                "Usando bases de finales con %d piezas\n"};
-// The Spanish text is stored in Windows-1252 (\355 is an accented i).
+// The Spanish text is stored in Windows-1252 (\355 is an accented i). It
+// ends its line like the English one, so that the farewell of the program's
+// end starts a line of its own.
 inline constexpr Message NO_CACHE_MEMORY{"I could not allocate cache for EGTB.\n",
                                          "No podr\355a alojar la memoria para las bases de finales\n"};
 inline constexpr Message CACHE_REFUSED{"I can't allocate EGTB cache.\n",

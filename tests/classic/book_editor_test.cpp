@@ -4,6 +4,8 @@
 // and the records it leaves, read back through Berkeley DB.
 #include "workshop_fixture.h"
 
+#include "foreign_record.h"
+
 namespace {
 
 const std::string EMPTY(8, ' ');
@@ -44,6 +46,10 @@ TEST_F(ClassicEditor, OpensOrCreatesTheBookOnlyWhenTheUserAgrees) {
                   "Total positions in the book: 0\n" + E + W);
     EXPECT_TRUE(read_book("new.bin").empty());
     EXPECT_EQ(workshop("manual-edit\nnew.bin\nsalir\n"), "Opening book name: new.bin opened sucessfully.\n" + START + E + W);
+
+    // A book that cannot be made ends the editor before its prompt.
+    EXPECT_EQ(workshop("manual-edit\nnodir/x.bin\ny\n"),
+              create_question("nodir/x.bin") + "\nError: I can't create the book!\n" + W);
 }
 
 TEST_F(ClassicEditor, AddedRecordsAreListedWithTheirScoresAndKeptUnlessOverwritten) {
@@ -184,4 +190,21 @@ TEST_F(ClassicEditor, EnglishHelp) {
                   "For input a move you can use coordinate notation (e2e4, e1g1, e7e8q, etc.),\n"
                   "or SAN notation (e4, O-O, Qxe4, etc.) in _English_ only.\n"
                   "\n" + E + W);
+}
+
+// A record of another size than ours is no record the editor can use: each
+// command that reads it says the book cannot be read, and none changes it.
+TEST_F(ClassicEditor, RecordOfAnotherSizeIsAReadError) {
+    workshop("manual-edit\nr.bin\ny\n" + add("d2d4", 1, 1, 1, 0) + "quit\n");
+    const BookKeyHalves e4 = key_after({"e2e4"});
+    put_twelve_byte_record((dir / "r.bin").string(), BookKey{e4.first, e4.second});
+
+    const std::string unreadable = "Error: I can't read the book!\n";
+    EXPECT_EQ(workshop("manual-edit\nr.bin\ndelete\ne2e4\nedit-nag\ne2e4\nbookmoves\ntotal\nquit\n"),
+              "Opening book name: r.bin opened sucessfully.\n" + START + E +
+                  "Input the move that do you want to delete from the book: " + unreadable + E +
+                  "Input the move that do you want to edit: " + unreadable + E + unreadable +
+                  "This position has been played 3 times\n"
+                  "[  d4  ] -> (+    1 -    1 =    1) ->     3 times played (100.00%) S = 0\n" + E +
+                  "Total positions in the book: 2\n" + E + W);
 }

@@ -11,6 +11,7 @@
 
 #include "book.h"
 #include "configuration.h"
+#include "foreign_record.h"
 #include "game.h"
 #include "make_move.h"
 #include "runtime_random.h"
@@ -334,19 +335,7 @@ TEST_F(ClassicBook, ChoiceLeavesThePositionAsItFoundIt) {
 TEST_F(ClassicBook, RecordOfAnotherSizeIsAReadErrorNotAMove) {
     store({{"e2e4", {5, 0, 0, NAG_NONE}}});
     // A twelve-byte record under d2d4's key, as no book of ours holds.
-    DB *db = nullptr;
-    ASSERT_EQ(db_create(&db, nullptr, 0), 0);
-    ASSERT_EQ(db->open(db, nullptr, (dir / "libro.bin").c_str(), nullptr, DB_BTREE, 0, 0664), 0);
-    uint8_t key[BOOK_KEY_BYTES];
-    encode_book_key(key_after("d2d4"), key);
-    uint8_t short_data[12] = {100, 0, 0, 0};
-    DBT k{}, d{};
-    k.data = key;
-    k.size = sizeof key;
-    d.data = short_data;
-    d.size = sizeof short_data;
-    ASSERT_EQ(db->put(db, nullptr, &k, &d, 0), 0);
-    db->close(db, 0);
+    put_twelve_byte_record((dir / "libro.bin").string(), key_after("d2d4"));
 
     const auto [move, output] = choose();
     EXPECT_EQ(output, "Error: I can't read the book!\n");

@@ -105,6 +105,19 @@ TEST_F(ClassicWorkshop, ResultTagsGiveTheirCountsAndAGameWithoutOneIsADraw) {
     EXPECT_FALSE(fs::exists(dir / "missing.bin"));
 }
 
+// A byte-order mark before the first tag or line is no text: the first game
+// keeps its result, and the first RBM group is a move.
+TEST_F(ClassicWorkshop, ByteOrderMarkStartsNoGameAndSpoilsNoLine) {
+    const std::string mark = "\xEF\xBB\xBF";
+    write_file("marked.pgn", mark + "[Result \"0-1\"]\n1.e4 0-1\n");
+    write_file("marked.rbm", mark + "d2d4\n");
+    EXPECT_EQ(workshop("new-from-pgn\n" + pgn_answers("marked.pgn", "marked.bin", "1", "") + "import-rbm\n" +
+                       answers("marked.rbm", "marked.bin", "1")),
+              pgn_run("marked.pgn", 1, 1) + W + rbm_run("marked.rbm", "", 2) + W);
+    const BookRecords expected = {{key_after({"e4"}), "0/1/0 0"}, {key_after({"d4"}), "0/0/1 0"}};
+    EXPECT_EQ(read_book("marked.bin"), expected);
+}
+
 TEST_F(ClassicWorkshop, DefaultThresholdStoresAPositionFromItsSecondGameOn) {
     const std::string game = "[Result \"0-1\"]\n1.e4 e5 2.Nf3 Nc6 0-1\n\n";
     write_file("once.pgn", game);
@@ -248,6 +261,24 @@ TEST_F(ClassicWorkshop, RbmLinesWithTheirMarksErrorsAndShortGroups) {
     EXPECT_EQ(read_book("lines.bin"), expected);
 }
 
+// A line is read in pieces of 599 characters, each a line of its own played
+// from the initial position: 120 knight moves fill the first piece, and the
+// next starts at the blank after them.
+TEST_F(ClassicWorkshop, LongRbmLineIsReadInPiecesOf599Characters) {
+    std::string dance;
+    for (int i = 0; i < 30; ++i) dance += "g1f3 g8f6 f3g1 f6g8 ";
+    ASSERT_EQ(dance.size(), 600u);
+    write_file("long.rbm", dance + "e2e4 \nd2d4\n");
+    EXPECT_EQ(workshop("new-from-rbm\n" + answers("long.rbm", "long.bin", "1")),
+              rbm_run("long.rbm", "Error: Illegal mov  e2e in line 2\n", 5) + W);
+    const BookRecords expected = {{key_after({"g1f3"}), "0/0/30 0"},
+                                  {key_after({"g1f3", "g8f6"}), "0/0/30 0"},
+                                  {key_after({"g1f3", "g8f6", "f3g1"}), "0/0/30 0"},
+                                  {key_after({"g1f3", "g8f6", "f3g1", "f6g8"}), "0/0/30 0"},
+                                  {key_after({"d2d4"}), "0/0/1 0"}};
+    EXPECT_EQ(read_book("long.bin"), expected);
+}
+
 // The board stays where the last line stopped, but the game record holds
 // none of the readers' moves: the console's history no longer lists the
 // moves an earlier game (here the manual editor's) left in it.
@@ -304,15 +335,20 @@ TEST_F(ClassicWorkshop, FbkTreeBecomesRbmLinesThatBuildABook) {
     EXPECT_EQ(read_book("fbk.bin"), expected);
 }
 
-TEST_F(ClassicWorkshop, MissingSourceAndNegativeAnswersEndTheRun) {
+TEST_F(ClassicWorkshop, MissingSourceNegativeAnswersAndARefusedCacheEndTheRun) {
     write_file("one.pgn", "[Result \"1-0\"]\n1.e4 1-0\n");
     const std::string refused = "Error: a negative number is not a valid answer.\n";
     EXPECT_EQ(workshop("new-from-pgn\nnothere.pgn\n"
                        "new-from-pgn\none.pgn\nbook.bin\n-2\n"
-                       "new-from-pgn\none.pgn\nbook.bin\n1\n0\n-16\n"),
+                       "new-from-pgn\none.pgn\nbook.bin\n1\n0\n-16\n"
+                       // A secondary cache past Berkeley DB's largest: the run
+                       // gives up, and the editor, which keeps the last size, too.
+                       "new-from-pgn\none.pgn\nbook.bin\n1\n0\n2147483647\n0\nmanual-edit\nbook.bin\n"),
               "PGN filename: I can't open the file nothere.pgn!\n" + W + "PGN filename: Binary book name: " +
                   "Number of times that a position must be played to be added (default 2): " + refused + W +
-                  "PGN filename: " + BUILD_PROMPTS + refused + W);
+                  "PGN filename: " + BUILD_PROMPTS + refused + W + "PGN filename: " + BUILD_PROMPTS +
+                  "Maximum ply (default = 30): I can't allocate the cache memory for the book\n" + W +
+                  "Opening book name: I can't allocate the cache memory for the book\n" + W);
     EXPECT_FALSE(fs::exists(dir / "book.bin"));
 }
 

@@ -4,6 +4,7 @@
 // the en-passant square, loading and the cache.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -342,6 +343,31 @@ TEST_F(TablebaseGlue, CacheTheLibraryRefusesEndsTheProgram) {
     set_language(LANGUAGE_SPANISH);
     EXPECT_EXIT((dup2(2, 1), tablebase_allocate_cache()), ::testing::ExitedWithCode(1),
                 "^No puedo alojar el cache para las bases de finales\nNos vemos!\n$");
+}
+
+// Memory that cannot be had ends the program with its message, a whole line
+// in either language. The address-space limit makes the allocation fail in
+// the child; the sanitizers' allocator aborts there instead of failing.
+TEST_F(TablebaseGlue, CacheMemoryThatCannotBeHadEndsTheProgram) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' allocator does not fail an allocation";
+#endif
+    TempDir directory;
+    write_file(directory.file("kqk.nbw"), std::vector<uint8_t>(100, 0));
+    load(directory.path());
+    ASSERT_EQ(tablebase_men, 3);
+    egtb_cache_bytes = TABLEBASE_LARGEST_CACHE_BYTES;
+    auto allocate_within_limit = [] {
+        dup2(2, 1);
+        const rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};
+        setrlimit(RLIMIT_AS, &limit);
+        tablebase_allocate_cache();
+    };
+    EXPECT_EXIT(allocate_within_limit(), ::testing::ExitedWithCode(1),
+                "^I could not allocate cache for EGTB.\nGood bye!\n$");
+    set_language(LANGUAGE_SPANISH);
+    EXPECT_EXIT(allocate_within_limit(), ::testing::ExitedWithCode(1),
+                "^No podr\355a alojar la memoria para las bases de finales\nNos vemos!\n$");
 }
 
 TEST_F(TablebaseGlue, SlowKqkrScoresInBothColouringsFromPlainAndCompressedFiles) {
