@@ -8,19 +8,11 @@ namespace {
 
 constexpr int MAX_EXCHANGES = 64;
 
-// Whether the first man met walking from king towards target stands on target.
-bool sees(int king, int target, int step) { return first_occupied(king, target > king ? step : -step) == target; }
-
-// A slider on target checks the king along one of the lines its kind moves on.
+// A slider on target checks the king when they share a line its kind moves
+// along and nothing stands between them.
 bool slider_checks(int code, int target, int king) {
-    const int kind = white_code_of(code);
-    const bool straight = kind == WHITE_ROOK || kind == WHITE_QUEEN;
-    const bool diagonal = kind == WHITE_BISHOP || kind == WHITE_QUEEN;
-    if (straight && FILE_OF[target] == FILE_OF[king]) return sees(king, target, STEP_FILE);
-    if (straight && RANK_OF[target] == RANK_OF[king]) return sees(king, target, STEP_RANK);
-    if (diagonal && DIAG_A1H8_OF[target] == DIAG_A1H8_OF[king]) return sees(king, target, STEP_DIAGONAL_UP_RIGHT);
-    if (diagonal && DIAG_A8H1_OF[target] == DIAG_A8H1_OF[king]) return sees(king, target, STEP_DIAGONAL_UP_LEFT);
-    return false;
+    const SharedLine line = shared_line(king, target);
+    return line.step && slides_along(code, code & 1, line.straight) && first_occupied(king, line.step) == target;
 }
 
 // The mover's slider first met from the king through the emptied from-square.

@@ -175,7 +175,11 @@ bool parse_fen(const char *text) {
     // Step 10. Derived data, the key, the phase, and the book stays out.
     rebuild_position();
     position_key = compute_hash_key();
-    key_history[0] = position_key;
+    // The key goes where a move would have recorded this position: at its own
+    // ply. Left at ply 0 below a full-move number, it would count as an extra
+    // earlier occurrence and turn a first repetition into a draw.
+    key_history[0] = 0;
+    key_history[game_ply] = position_key;
     set_game_phase();
     moves_played = SET_UP_MOVES_PLAYED;
     return true;

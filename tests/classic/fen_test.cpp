@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "repetition.h"
+
 namespace {
 
 class Fen : public ClassicMoves {};
@@ -134,4 +136,19 @@ TEST_F(Fen, PlacementsTheBoardCannotHold) {
             EXPECT_TRUE(before == PositionSnapshot::take()) << c.fen;
         }
     }
+}
+
+// The set-up position's key stands at its own ply of the history, as a move
+// would have left it there: a stray copy at ply 0 made one repetition of it
+// look like two, and the engine called a draw after a single repeat.
+TEST_F(Fen, SetUpKeyStandsAtItsOwnPly) {
+    ASSERT_TRUE(parse_fen("4k1n1/8/8/8/8/8/8/4K1N1 w - - 50 21"));
+    ASSERT_EQ(game_ply, 40);
+    EXPECT_EQ(key_history[40], position_key);
+    EXPECT_EQ(key_history[0], 0u);
+    const char *trip[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    for (const char *text : trip) play_game_move(pseudo_move(text));
+    EXPECT_FALSE(is_repetition());  // seen once before
+    for (const char *text : trip) play_game_move(pseudo_move(text));
+    EXPECT_TRUE(is_repetition());   // seen twice before
 }

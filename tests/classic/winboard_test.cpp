@@ -548,3 +548,22 @@ TEST_F(ClassicWinboard, EndOfInputIsQuit) {
     EXPECT_EQ(engine->read_all(), "Good bye!\n");
     EXPECT_EQ(engine->wait_exit(), 0);
 }
+
+// A set-up position met again once is played on: its key stood at ply 0 as
+// well as at its own ply, so one repeat counted as two and the engine
+// claimed a threefold repetition.
+TEST_F(ClassicWinboard, SetUpPositionMetAgainOnceIsNoDraw) {
+    start_winboard();
+    ClassicReferee referee = set_up("4k1n1/pppppppp/8/8/8/8/PPPPPPPP/4K1N1 w - - 50 21", 3);
+    ask("force");
+    for (const char *move : {"g1f3", "g8f6", "f3g1", "f6g8"}) {
+        EXPECT_EQ(ask(std::string("usermove ") + move), std::vector<std::string>{}) << move;
+        ASSERT_TRUE(referee.play(move)) << move;
+    }
+    send("go");
+    std::vector<std::string> before;
+    expect_legal_move(referee, "the set-up position met again", &before);
+    EXPECT_EQ(before, std::vector<std::string>{""});  // no result line before the move
+    send("quit");
+    EXPECT_EQ(engine->wait_exit(), 0);
+}
