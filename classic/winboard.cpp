@@ -189,7 +189,11 @@ void background_search() {
     search_ply = 0;
 }
 
-// Plays move text for the opponent; refused moves get their line.
+// Plays move text for the opponent; refused moves get their line. A
+// "usermove" whose text is no coordinate move at all is refused the same
+// way rather than dropped in silence: the GUI has played it on its board, and
+// only the refusal makes it take the move back; in silence both sides would
+// wait for the other's move.
 void play_opponent_move(const char *text) {
     MoveRecord move;
     if (!looks_like_move(text) || game_ply >= MAX_PLIES - 1 || !parse_move_text(text, &move)) {
