@@ -197,13 +197,21 @@ TEST_F(ClassicWinboard, ResultLinesAloneOrAfterTheMove) {
             }
         }
         send("go");
+        // Every move the engine sends is legal where it stands, named or not.
+        ClassicReferee referee;
+        ASSERT_TRUE(referee.set_position(c.fen));
+        std::istringstream before(c.before);
+        for (std::string move; before >> move;) ASSERT_TRUE(referee.play(move)) << move;
         std::vector<std::string> lines;
         while (lines.size() < c.expected.size()) {
             auto line = engine->read_line(SEARCH_TIMEOUT_MS);
             ASSERT_TRUE(line.has_value()) << c.fen;
             if (line->empty()) continue;
-            const bool engine_move = line->rfind("move ", 0) == 0 && c.expected[0] == "move";
-            lines.push_back(engine_move ? "move" : *line);
+            const bool is_move = line->rfind("move ", 0) == 0;
+            if (is_move) {
+                EXPECT_TRUE(referee.play(line->substr(5))) << c.fen << ": " << *line;
+            }
+            lines.push_back(is_move && c.expected[0] == "move" ? "move" : *line);
         }
         EXPECT_EQ(lines, c.expected) << c.fen;
         // Nothing more: the game is over and the engine waits.
@@ -250,9 +258,15 @@ TEST_F(ClassicWinboard, AutoplayMovesForBothSidesUntilTheResultOrForce) {
 
     ask("new");
     send("autoplay");
-    EXPECT_EQ(line_starting("move ").empty(), false);
+    ClassicReferee fresh;
+    expect_legal_move(fresh, "autoplay from the start");
     // Read at the next move, long before a game from the start could end.
-    for (const std::string &line : ask("force")) EXPECT_EQ(line.find('{'), std::string::npos) << line;
+    for (const std::string &line : ask("force")) {
+        EXPECT_EQ(line.find('{'), std::string::npos) << line;
+        if (line.rfind("move ", 0) == 0) {
+            EXPECT_TRUE(fresh.play(line.substr(5))) << line;
+        }
+    }
     EXPECT_TRUE(engine->silent_for(500));
 }
 
