@@ -504,6 +504,22 @@ TEST_F(ClassicWinboard, AFullGameRecordRefusesFurtherMoves) {
     EXPECT_EQ(ask(cycle[(1022 - 894) % 4]), std::vector<std::string>{});
 }
 
+// The published counts of the start position, as a GUI's user asks for them.
+TEST_F(ClassicWinboard, PerftCountsTheStartPosition) {
+    start_winboard();
+    const std::vector<std::string> report = ask("perft 3");
+    ASSERT_EQ(report.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(report.begin(), report.begin() + 5),
+              (std::vector<std::string>{"", "Result for perft 3", "1  20  20", "2  400  420", "3  8902  9322"}));
+    EXPECT_TRUE(std::regex_match(report[5], std::regex(R"(telluser Nodes: 8902 - Time: \d+\.\d\d sec\.)"))) << report[5];
+    // The position is as it was: the engine still plays white's first move.
+    ask("nopost");
+    ask("sd 2");
+    ClassicReferee referee;
+    send("go");
+    expect_legal_move(referee, "after perft");
+}
+
 TEST_F(ClassicWinboard, BookHintHelpEvalAndTheServerCommands) {
     start_winboard(EXTRA_INFO_INI);
     EXPECT_EQ(ask("bk"), (std::vector<std::string>{" ", ""}));
