@@ -489,10 +489,12 @@ void wb_sd(const char *line) {
     if (!number_after_command(line, &depth) || depth < 0) return;
     ClockSettings &clock = clock_settings;
     if (depth == 0) {
-        // No depth limit: the clock governs again.
+        // No depth limit: the clock governs again. A fixed depth kept on
+        // would have the engine search to the deepest limit, clock unread.
         clock.max_depth = NO_DEPTH_LIMIT;
         clock.fixed_depth = 0;
     } else {
+        // No iteration goes deeper than the search's ply tables reach.
         clock.max_depth = std::min(depth, NO_DEPTH_LIMIT);
         clock.fixed_depth = 1;
     }

@@ -89,6 +89,8 @@ TEST_F(ClassicWinboard, LevelStAndSdSetTheBudgetOfTheNextMoves) {
         // sd 0 lifts the depth limit, and the clock governs again; so does a level after sd.
         {{"time 30000", "sd 4", "sd 0"}, {"Max depth set to 4", "Max depth set to 40"}, "I will think for 7.46 sec."},
         {{"sd 3", "level 40 5 0"}, {}, "I will think for 7.46 sec."},
+        // A deeper limit than the search reaches is held to it.
+        {{"time 30000", "sd 99", "sd 0"}, {"Max depth set to 40", "Max depth set to 40"}, "I will think for 7.46 sec."},
         // Half a second on the clock still gives the shortest budget, never none.
         {{"level 0 5 0", "time 50", "otim 50"}, {}, "I will think for 0.01 sec."},
     };
