@@ -147,6 +147,15 @@ bool holds_text(const char *line) {
     return false;
 }
 
+// The SAN of move in English, whatever language the screen speaks: suites
+// and result files are written so.
+void english_san(const MoveRecord &move, char *san) {
+    const int32_t language = message_language;
+    set_language(LANGUAGE_ENGLISH);
+    san_text(move, san);
+    set_language(language);
+}
+
 // Runs think on the position set up, as the protocol loops do; the SAN of
 // its move in English.
 MoveRecord search_position(char *san) {
@@ -154,10 +163,7 @@ MoveRecord search_position(char *san) {
     searching = 1;
     const MoveRecord move = think();
     searching = 0;
-    const int32_t language = message_language;
-    set_language(LANGUAGE_ENGLISH);
-    san_text(move, san);
-    set_language(language);
+    english_san(move, san);
     return move;
 }
 
@@ -190,11 +196,8 @@ void add_counters(SearchCounters &sum) {
 }  // namespace
 
 bool epd_solution_found(const char *line, const MoveRecord &move) {
-    const int32_t language = message_language;
-    set_language(LANGUAGE_ENGLISH);
     char san[SAN_TEXT_SIZE];
-    san_text(move, san);
-    set_language(language);
+    english_san(move, san);
     const EpdMoves moves = read_operations(line, without_mark(san));
     if (moves.has_best) return moves.best_named;
     if (moves.has_avoid) return !moves.avoid_named;

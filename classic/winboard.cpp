@@ -188,7 +188,11 @@ void background_search() {
     search_ply = 0;
 }
 
-// Plays move text for the opponent; refused moves get their line.
+// Plays move text for the opponent; refused moves get their line. A
+// "usermove" whose text is no coordinate move at all is refused the same
+// way rather than dropped in silence: the GUI has played it on its board, and
+// only the refusal makes it take the move back; in silence both sides would
+// wait for the other's move.
 void play_opponent_move(const char *text) {
     MoveRecord move;
     if (!looks_like_move(text) || game_ply >= MAX_PLIES - 1 || !parse_move_text(text, &move)) {
@@ -484,10 +488,12 @@ void wb_sd(const char *line) {
     if (!number_after_command(line, &depth) || depth < 0) return;
     ClockSettings &clock = clock_settings;
     if (depth == 0) {
-        // No depth limit: the clock governs again.
+        // No depth limit: the clock governs again. A fixed depth kept on
+        // would have the engine search to the deepest limit, clock unread.
         clock.max_depth = NO_DEPTH_LIMIT;
         clock.fixed_depth = 0;
     } else {
+        // No iteration goes deeper than the search's ply tables reach.
         clock.max_depth = std::min(depth, NO_DEPTH_LIMIT);
         clock.fixed_depth = 1;
     }

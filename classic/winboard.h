@@ -92,7 +92,7 @@ inline constexpr Message INCREMENTAL_CONTROL{"Incremental time control: (%ld':%l
 inline constexpr Message FIXED_TIME{"Fixed time control = %d sec\n", "Control de tiempo fijo = %d seg\n"};
 inline constexpr Message MAX_DEPTH{"Max depth set to %d\n", "M\240xima profundida configurada a %d\n"};
 inline constexpr Message NEW_GAME{"Ready for a new game.\n", "Listo para una nueva partida.\n"};
-inline constexpr Message NO_FEN{"Error: not fen in setboard command.\n", "Error: no se ha escrito ning\243n FEN.\n"};
+// (setboard without a position answers with the console's console_messages::NO_FEN.)
 inline constexpr Message HELP_TITLE{"Available commands:\n", "Comandos disponibles:\n"};
 inline constexpr Message BOOK_HINT{" I recommend you %s\n\n", " Te recomiendo %s\n\n"};
 inline constexpr Message NO_BOOK_HINT{" I don't have moves in the book for this position\n\n",
@@ -102,5 +102,5 @@ inline constexpr Message OPPONENT_NAME{"%s! Get ready to lose :-)!\n", "%s! \241
 inline constexpr const Message *ALL[] = {
     &STALEMATE,   &BLACK_MATES,  &WHITE_MATES, &FIFTY_MOVES,   &REPETITION, &INSUFFICIENT_MATERIAL, &DRAW,
     &WHITE_RESIGNS, &BLACK_RESIGNS, &STATIC_EVAL, &CONVENTIONAL_CONTROL, &INCREMENTAL_CONTROL, &FIXED_TIME,
-    &MAX_DEPTH,   &NEW_GAME,     &NO_FEN,      &HELP_TITLE,    &BOOK_HINT,  &NO_BOOK_HINT, &ICS_HOST, &OPPONENT_NAME};
+    &MAX_DEPTH,   &NEW_GAME,     &HELP_TITLE,    &BOOK_HINT,  &NO_BOOK_HINT, &ICS_HOST, &OPPONENT_NAME};
 }  // namespace winboard_messages

@@ -84,6 +84,9 @@ TEST_F(ClassicConsole, EpdRunnerNamesTheResultFileInTheLanguage) {
     EXPECT_NE(results.find("Resultado: ENCONTRADO\n"), std::string::npos);
     EXPECT_NE(results.find("\nPOSICIONES:     1\nENCONTRADAS:    1 (100.00%)\nNO ENCONTRADAS: 0 (0.00%)\n"),
               std::string::npos);
+    // The name is cut at its first point, even one of the path before it.
+    run("testepd\n./wac.epd\n1\n");
+    EXPECT_NE(read_file("-resultados.txt").find("EPD Test-Suite: ./wac.epd\n"), std::string::npos);
 }
 
 TEST_F(ClassicConsole, BenchmarkSearchesTheThirtyFivePositions) {

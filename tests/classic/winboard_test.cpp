@@ -89,6 +89,8 @@ TEST_F(ClassicWinboard, LevelStAndSdSetTheBudgetOfTheNextMoves) {
         // sd 0 lifts the depth limit, and the clock governs again; so does a level after sd.
         {{"time 30000", "sd 4", "sd 0"}, {"Max depth set to 4", "Max depth set to 40"}, "I will think for 7.46 sec."},
         {{"sd 3", "level 40 5 0"}, {}, "I will think for 7.46 sec."},
+        // A deeper limit than the search reaches is held to it.
+        {{"time 30000", "sd 99", "sd 0"}, {"Max depth set to 40", "Max depth set to 40"}, "I will think for 7.46 sec."},
         // Half a second on the clock still gives the shortest budget, never none.
         {{"level 0 5 0", "time 50", "otim 50"}, {}, "I will think for 0.01 sec."},
     };
@@ -197,13 +199,21 @@ TEST_F(ClassicWinboard, ResultLinesAloneOrAfterTheMove) {
             }
         }
         send("go");
+        // Every move the engine sends is legal where it stands, named or not.
+        ClassicReferee referee;
+        ASSERT_TRUE(referee.set_position(c.fen));
+        std::istringstream before(c.before);
+        for (std::string move; before >> move;) ASSERT_TRUE(referee.play(move)) << move;
         std::vector<std::string> lines;
         while (lines.size() < c.expected.size()) {
             auto line = engine->read_line(SEARCH_TIMEOUT_MS);
             ASSERT_TRUE(line.has_value()) << c.fen;
             if (line->empty()) continue;
-            const bool engine_move = line->rfind("move ", 0) == 0 && c.expected[0] == "move";
-            lines.push_back(engine_move ? "move" : *line);
+            const bool is_move = line->rfind("move ", 0) == 0;
+            if (is_move) {
+                EXPECT_TRUE(referee.play(line->substr(5))) << c.fen << ": " << *line;
+            }
+            lines.push_back(is_move && c.expected[0] == "move" ? "move" : *line);
         }
         EXPECT_EQ(lines, c.expected) << c.fen;
         // Nothing more: the game is over and the engine waits.
@@ -250,9 +260,15 @@ TEST_F(ClassicWinboard, AutoplayMovesForBothSidesUntilTheResultOrForce) {
 
     ask("new");
     send("autoplay");
-    EXPECT_EQ(line_starting("move ").empty(), false);
+    ClassicReferee fresh;
+    expect_legal_move(fresh, "autoplay from the start");
     // Read at the next move, long before a game from the start could end.
-    for (const std::string &line : ask("force")) EXPECT_EQ(line.find('{'), std::string::npos) << line;
+    for (const std::string &line : ask("force")) {
+        EXPECT_EQ(line.find('{'), std::string::npos) << line;
+        if (line.rfind("move ", 0) == 0) {
+            EXPECT_TRUE(fresh.play(line.substr(5))) << line;
+        }
+    }
     EXPECT_TRUE(engine->silent_for(500));
 }
 
@@ -502,6 +518,22 @@ TEST_F(ClassicWinboard, AFullGameRecordRefusesFurtherMoves) {
     // Taking back makes room again.
     ask("undo");
     EXPECT_EQ(ask(cycle[(1022 - 894) % 4]), std::vector<std::string>{});
+}
+
+// The published counts of the start position, as a GUI's user asks for them.
+TEST_F(ClassicWinboard, PerftCountsTheStartPosition) {
+    start_winboard();
+    const std::vector<std::string> report = ask("perft 3");
+    ASSERT_EQ(report.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(report.begin(), report.begin() + 5),
+              (std::vector<std::string>{"", "Result for perft 3", "1  20  20", "2  400  420", "3  8902  9322"}));
+    EXPECT_TRUE(std::regex_match(report[5], std::regex(R"(telluser Nodes: 8902 - Time: \d+\.\d\d sec\.)"))) << report[5];
+    // The position is as it was: the engine still plays white's first move.
+    ask("nopost");
+    ask("sd 2");
+    ClassicReferee referee;
+    send("go");
+    expect_legal_move(referee, "after perft");
 }
 
 TEST_F(ClassicWinboard, BookHintHelpEvalAndTheServerCommands) {
