@@ -339,9 +339,9 @@ int quiesce(int alpha, int beta, int qdepth) {
     generate_captures(list.moves);
     if (king_captured) return KING_CAPTURE_SCORE;
     const int count = move_count;
-    if (count == 0) return stand;
 
-    // Step 4. Ordering.
+    // Step 4. Ordering; an empty list too, since it ends the following of the
+    // previous PV as any list without its move does.
     score_moves(list.moves, list.keys, list.exchange, count, NULL_MOVE);
 
     // Step 5. The captures that do not lose material, best key first.
