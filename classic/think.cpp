@@ -46,6 +46,9 @@ uint64_t root_move_nodes[MAX_MOVES];
 int32_t root_move_count = 0;
 int32_t root_moves_left = 0;
 char root_move_text[ROOT_MOVE_TEXT_SIZE];
+// The root writes each move's SAN or coordinates straight into a text of this size.
+static_assert(ROOT_MOVE_TEXT_SIZE >= SAN_TEXT_SIZE && ROOT_MOVE_TEXT_SIZE >= MOVE_TEXT_SIZE,
+              "the root move's text holds its SAN and its coordinates");
 
 namespace {
 
