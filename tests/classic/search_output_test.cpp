@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <regex>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -170,4 +172,56 @@ TEST_F(ClassicSearch, WhisperIsInEnglishLetters) {
     EXPECT_EQ(message_language, LANGUAGE_SPANISH);
     book_move_played = 1;
     EXPECT_TRUE(std::regex_match(printed(whisper_result), std::regex("tellics whisper .* pv=book move")));
+}
+
+TEST_F(ClassicSearch, UciLinesOfARunningSearchByIterationAndMode) {
+    // From the third iteration: the first root move's depth line, the new
+    // best moves and each finished iteration; analysing, also the score of
+    // every new best from the first iteration and each later root move.
+    uci_mode = 1;
+    for (const bool analysing : {false, true}) {
+        SCOPED_TRACE(analysing ? "analysing" : "thinking");
+        new_game();
+        tt_clear();
+        analyze_mode = analysing;
+        post_mode = 1;
+        clock_settings.max_depth = 4;
+        clock_settings.fixed_depth = 1;
+        search_start = read_clock();
+        CapturedOutput out;
+        think();
+        std::istringstream lines(out.text());
+        std::string line;
+        std::vector<std::string> depth_lines, move_numbers;
+        int early_scores = 0, late_scores = 0;
+        std::smatch m;
+        while (std::getline(lines, line)) {
+            if (std::regex_match(line, m, std::regex("info depth ([0-9]+) time [0-9]+ nodes [0-9]+ nps [0-9]+ "
+                                                     "currmove ([a-h][1-8][a-h][1-8]) currmovenumber 1"))) {
+                depth_lines.push_back(m[1]);
+            } else if (std::regex_match(line, m, std::regex("info currmove [a-h][1-8][a-h][1-8] currmovenumber ([0-9]+) "
+                                                            "nodes [0-9]+ nps [0-9]+"))) {
+                move_numbers.push_back(m[1]);
+            } else if (std::regex_match(line, m, std::regex("info score cp -?[0-9]+ depth ([0-9]+) time [0-9]+ "
+                                                            "nodes [0-9]+ nps [0-9]+ pv ([a-h][1-8][a-h][1-8] )+"))) {
+                (std::stoi(m[1]) < 3 ? early_scores : late_scores) += 1;
+            } else {
+                ADD_FAILURE() << "unexpected line: " << line;
+            }
+        }
+        EXPECT_EQ(depth_lines, (std::vector<std::string>{"3", "4"}));
+        // Two finished iterations and at least the first best move of each.
+        EXPECT_GE(late_scores, 4);
+        if (analysing) {
+            EXPECT_GE(early_scores, 2);
+            // The 2nd to the 20th root move of iterations 3 and 4.
+            ASSERT_EQ(move_numbers.size(), 38u);
+            EXPECT_EQ(move_numbers.front(), "2");
+            EXPECT_EQ(move_numbers.back(), "20");
+        } else {
+            EXPECT_EQ(early_scores, 0);
+            EXPECT_TRUE(move_numbers.empty());
+        }
+    }
+    analyze_mode = 0;
 }
