@@ -225,3 +225,57 @@ TEST_F(ClassicSearch, UciLinesOfARunningSearchByIterationAndMode) {
     }
     analyze_mode = 0;
 }
+
+TEST_F(ClassicSearch, ThinkingLinesOfARunningSearchByIterationAndMode) {
+    // From the third iteration: each new best move and each finished
+    // iteration. A WinBoard analysis shows every new best from the first
+    // iteration, a status line after each thinking line, and one with the
+    // move for each root move from the third.
+    for (const bool analysing : {false, true}) {
+        SCOPED_TRACE(analysing ? "analysing" : "thinking");
+        new_game();
+        tt_clear();
+        winboard_mode = analysing;
+        console_mode = !analysing;
+        analyze_mode = analysing;
+        post_mode = 1;
+        clock_settings.max_depth = 4;
+        clock_settings.fixed_depth = 1;
+        search_start = read_clock();
+        CapturedOutput out;
+        think();
+        std::istringstream lines(out.text());
+        std::string line;
+        std::vector<std::string> done, status_moves;
+        int early_best = 0, late_best = 0, status = 0;
+        std::smatch m;
+        while (std::getline(lines, line)) {
+            if (std::regex_match(line, m, std::regex(R"( ?(\d+)\. [ -]*\d+ +\d+ +\d+ 1\. \S+ .*)"))) {
+                done.push_back(m[1]);
+            } else if (std::regex_match(line, m, std::regex(R"( ?(\d+)  [ -]*\d+ +\d+ +\d+ 1\. \S+ .*)"))) {
+                (std::stoi(m[1]) < 3 ? early_best : late_best) += 1;
+            } else if (std::regex_match(line, m, std::regex(R"(stat01: \d+ \d+ (\d+) (\d+) 20 \S+)"))) {
+                status_moves.push_back(std::string(m[1]) + ":" + std::string(m[2]));
+            } else if (std::regex_match(line, std::regex(R"(stat01: \d+ \d+ \d+ \d+ 20)"))) {
+                ++status;
+            } else {
+                ADD_FAILURE() << "unexpected line: " << line;
+            }
+        }
+        EXPECT_EQ(done, (std::vector<std::string>{"3", "4"}));
+        EXPECT_GE(late_best, 2);
+        if (analysing) {
+            EXPECT_GE(early_best, 2);
+            EXPECT_EQ(status, early_best + late_best + 2);
+            // Moves left count down from 19 to 0 in iterations 3 and 4.
+            ASSERT_EQ(status_moves.size(), 40u);
+            EXPECT_EQ(status_moves.front(), "3:19");
+            EXPECT_EQ(status_moves.back(), "4:0");
+        } else {
+            EXPECT_EQ(early_best, 0);
+            EXPECT_EQ(status, 0);
+            EXPECT_TRUE(status_moves.empty());
+        }
+    }
+    analyze_mode = 0;
+}
