@@ -32,6 +32,21 @@ std::string printed(const std::function<void()> &print) {
     return out.text();
 }
 
+// The lines a think with its lines on prints from the start position,
+// searching to the depth from a cleared table.
+std::vector<std::string> lines_of_posted_think(int depth) {
+    new_game();
+    tt_clear();
+    post_mode = 1;
+    clock_settings.max_depth = depth;
+    clock_settings.fixed_depth = 1;
+    search_start = read_clock();
+    std::istringstream text(printed([] { think(); }));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+}
+
 }  // namespace
 
 TEST_F(ClassicSearch, UciScoreLinesShowMatesAndCentipawns) {
@@ -181,21 +196,11 @@ TEST_F(ClassicSearch, UciLinesOfARunningSearchByIterationAndMode) {
     uci_mode = 1;
     for (const bool analysing : {false, true}) {
         SCOPED_TRACE(analysing ? "analysing" : "thinking");
-        new_game();
-        tt_clear();
         analyze_mode = analysing;
-        post_mode = 1;
-        clock_settings.max_depth = 4;
-        clock_settings.fixed_depth = 1;
-        search_start = read_clock();
-        CapturedOutput out;
-        think();
-        std::istringstream lines(out.text());
-        std::string line;
         std::vector<std::string> depth_lines, move_numbers;
         int early_scores = 0, late_scores = 0;
         std::smatch m;
-        while (std::getline(lines, line)) {
+        for (const std::string &line : lines_of_posted_think(4)) {
             if (std::regex_match(line, m, std::regex("info depth ([0-9]+) time [0-9]+ nodes [0-9]+ nps [0-9]+ "
                                                      "currmove ([a-h][1-8][a-h][1-8]) currmovenumber 1"))) {
                 depth_lines.push_back(m[1]);
@@ -233,23 +238,13 @@ TEST_F(ClassicSearch, ThinkingLinesOfARunningSearchByIterationAndMode) {
     // move for each root move from the third.
     for (const bool analysing : {false, true}) {
         SCOPED_TRACE(analysing ? "analysing" : "thinking");
-        new_game();
-        tt_clear();
         winboard_mode = analysing;
         console_mode = !analysing;
         analyze_mode = analysing;
-        post_mode = 1;
-        clock_settings.max_depth = 4;
-        clock_settings.fixed_depth = 1;
-        search_start = read_clock();
-        CapturedOutput out;
-        think();
-        std::istringstream lines(out.text());
-        std::string line;
         std::vector<std::string> done, status_moves;
         int early_best = 0, late_best = 0, status = 0;
         std::smatch m;
-        while (std::getline(lines, line)) {
+        for (const std::string &line : lines_of_posted_think(4)) {
             if (std::regex_match(line, m, std::regex(R"( ?(\d+)\. [ -]*\d+ +\d+ +\d+ 1\. \S+ .*)"))) {
                 done.push_back(m[1]);
             } else if (std::regex_match(line, m, std::regex(R"( ?(\d+)  [ -]*\d+ +\d+ +\d+ 1\. \S+ .*)"))) {
