@@ -48,30 +48,12 @@ NodeMoves node_moves[SEARCH_PLIES];
 // record take nothing.
 inline bool takes_a_man(const MoveRecord &move) { return is_man(move.captured); }
 
-// The index of the best key not yet taken, which is then marked as taken;
-// equal keys keep their generation order.
-inline int take_best(int32_t *keys, int count) {
-    int best = 0;
-    for (int i = 1; i < count; ++i)
-        if (keys[i] > keys[best]) best = i;
-    keys[best] = TAKEN_KEY;
-    return best;
-}
-
 // A knight, bishop, rook or queen of the colour is on the board.
 inline bool has_pieces(int colour) {
     const int32_t *counts = piece_list.code_count;
     return counts[code_of(WHITE_KNIGHT, colour)] + counts[code_of(WHITE_BISHOP, colour)] +
                counts[code_of(WHITE_ROOK, colour)] + counts[code_of(WHITE_QUEEN, colour)] >
            0;
-}
-
-// The principal variation of ply p becomes the move followed by the child's.
-inline void update_pv(int p, const MoveRecord &move) {
-    const int c = p + 1;
-    pv_table[p][p] = move;
-    for (int j = c; j < pv_length[c]; ++j) pv_table[p][j] = pv_table[c][j];
-    pv_length[p] = std::max(pv_length[c], c);
 }
 
 inline int32_t killer_bonus(const KillerMoves &killers, const MoveRecord &move) {
@@ -339,9 +321,9 @@ int quiesce(int alpha, int beta, int qdepth) {
     generate_captures(list.moves);
     if (king_captured) return KING_CAPTURE_SCORE;
     const int count = move_count;
-    if (count == 0) return stand;
 
-    // Step 4. Ordering.
+    // Step 4. Ordering; an empty list too, since it ends the following of the
+    // previous PV as any list without its move does.
     score_moves(list.moves, list.keys, list.exchange, count, NULL_MOVE);
 
     // Step 5. The captures that do not lose material, best key first.

@@ -3,6 +3,7 @@
 // and the hooks through which the layers above answer the search.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "board.h"
@@ -84,6 +85,14 @@ extern uint8_t follow_pv;
 // The node count at which the search next looks at its input and the clock.
 extern uint64_t next_poll_nodes;
 
+// The principal variation of ply p becomes the move followed by the child's.
+inline void update_pv(int p, const MoveRecord &move) {
+    const int c = p + 1;
+    pv_table[p][p] = move;
+    for (int j = c; j < pv_length[c]; ++j) pv_table[p][j] = pv_table[c][j];
+    pv_length[p] = std::max(pv_length[c], c);
+}
+
 // Clears the principal variations, the history and the killers (think, at its start).
 void clear_search_tables();
 // Sets the three killer counts of every ply back to 0, keeping the moves.
@@ -99,6 +108,16 @@ int search(int alpha, int beta, int depth, bool null_allowed, bool recapture);
 int quiesce(int alpha, int beta, int qdepth);
 
 // Ordering
+// The index of the best key not yet taken, which is then marked as taken;
+// equal keys keep their generation order. No list is sorted: a node that cuts
+// off early never orders the rest.
+inline int take_best(int32_t *keys, int count) {
+    int best = 0;
+    for (int i = 1; i < count; ++i)
+        if (keys[i] > keys[best]) best = i;
+    keys[best] = TAKEN_KEY;
+    return best;
+}
 // Fills each move's ordering key and its static exchange value.
 void score_moves(const MoveRecord *moves, int32_t *keys, int32_t *exchange, int count, const MoveRecord &hash_move);
 // Records a quiet move that caused a cutoff at search_ply.

@@ -102,9 +102,10 @@ void print_uci_info(int32_t score, int32_t kind, bool with_move) {
     LineText line;
     switch (kind) {
     case UCI_INFO_SCORE: {
+        // Beyond the mate limit a score counts the moves to the mate.
         line.add("info ");
-        if (score > UCI_MATE_SCORE_LIMIT) line.add("score mate %d ", (MATE_SCORE + 1 - score) / 2);
-        else if (score < -UCI_MATE_SCORE_LIMIT) line.add("score mate %d ", -(score + MATE_SCORE) / 2);
+        if (score > MATE_SCORE_LIMIT) line.add("score mate %d ", (MATE_SCORE + 1 - score) / 2);
+        else if (score < -MATE_SCORE_LIMIT) line.add("score mate %d ", -(score + MATE_SCORE) / 2);
         else line.add("score cp %d ", score);
         char pv[UCI_PV_TEXT_CHARS + 1];
         uci_pv_text(pv, sizeof pv);

@@ -18,8 +18,6 @@ enum UciInfoKind : int32_t {
 constexpr int32_t THINKING_NEW_BEST = 0;        // "%2d  ": a new best move within an iteration
 constexpr int32_t THINKING_ITERATION_DONE = 1;  // "%2d. ": a completed iteration
 
-// Scores beyond this print as mates in UCI.
-constexpr int32_t UCI_MATE_SCORE_LIMIT = 9500;
 // The UCI PV text holds at most this many characters.
 constexpr std::size_t UCI_PV_TEXT_CHARS = 255;
 // Moves of the table's continuation after the PV in a thinking line.

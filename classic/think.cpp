@@ -46,6 +46,9 @@ uint64_t root_move_nodes[MAX_MOVES];
 int32_t root_move_count = 0;
 int32_t root_moves_left = 0;
 char root_move_text[ROOT_MOVE_TEXT_SIZE];
+// The root writes each move's SAN or coordinates straight into a text of this size.
+static_assert(ROOT_MOVE_TEXT_SIZE >= SAN_TEXT_SIZE && ROOT_MOVE_TEXT_SIZE >= MOVE_TEXT_SIZE,
+              "the root move's text holds its SAN and its coordinates");
 
 namespace {
 
@@ -356,10 +359,7 @@ MoveRecord search_root(int alpha, int beta, int depth) {
 
     // Step 6. Each move, best key first.
     for (int n = 0; n < count; ++n) {
-        int index = 0;
-        for (int i = 1; i < count; ++i)
-            if (keys[i] > keys[index]) index = i;
-        keys[index] = TAKEN_KEY;
+        const int index = take_best(keys, count);
         const MoveRecord move = moves[index];
         const uint64_t nodes_before = search_counters.nodes;
         char text[ROOT_MOVE_TEXT_SIZE] = "";
@@ -421,9 +421,7 @@ MoveRecord search_root(int alpha, int beta, int depth) {
             alpha = v;
             root_score = v;
             best = move;
-            pv_table[1][1] = move;
-            for (int j = 2; j < pv_length[2]; ++j) pv_table[1][j] = pv_table[2][j];
-            pv_length[1] = std::max(pv_length[2], 2);
+            update_pv(1, move);
             if (root_score + SCORE_DROP_FOR_EXTENSION < previous_iteration_score) time_extension_armed = 1;
             tt_store(depth, v, false, move, BOUND_EXACT);
             if (post_mode && (iteration > 2 || analyze_mode)) {

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <regex>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,21 @@ std::string printed(const std::function<void()> &print) {
     CapturedOutput out;
     print();
     return out.text();
+}
+
+// The lines a think with its lines on prints from the start position,
+// searching to the depth from a cleared table.
+std::vector<std::string> lines_of_posted_think(int depth) {
+    new_game();
+    tt_clear();
+    post_mode = 1;
+    clock_settings.max_depth = depth;
+    clock_settings.fixed_depth = 1;
+    search_start = read_clock();
+    std::istringstream text(printed([] { think(); }));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
 }
 
 }  // namespace
@@ -170,4 +187,90 @@ TEST_F(ClassicSearch, WhisperIsInEnglishLetters) {
     EXPECT_EQ(message_language, LANGUAGE_SPANISH);
     book_move_played = 1;
     EXPECT_TRUE(std::regex_match(printed(whisper_result), std::regex("tellics whisper .* pv=book move")));
+}
+
+TEST_F(ClassicSearch, UciLinesOfARunningSearchByIterationAndMode) {
+    // From the third iteration: the first root move's depth line, the new
+    // best moves and each finished iteration; analysing, also the score of
+    // every new best from the first iteration and each later root move.
+    uci_mode = 1;
+    for (const bool analysing : {false, true}) {
+        SCOPED_TRACE(analysing ? "analysing" : "thinking");
+        analyze_mode = analysing;
+        std::vector<std::string> depth_lines, move_numbers;
+        int early_scores = 0, late_scores = 0;
+        std::smatch m;
+        for (const std::string &line : lines_of_posted_think(4)) {
+            if (std::regex_match(line, m, std::regex("info depth ([0-9]+) time [0-9]+ nodes [0-9]+ nps [0-9]+ "
+                                                     "currmove ([a-h][1-8][a-h][1-8]) currmovenumber 1"))) {
+                depth_lines.push_back(m[1]);
+            } else if (std::regex_match(line, m, std::regex("info currmove [a-h][1-8][a-h][1-8] currmovenumber ([0-9]+) "
+                                                            "nodes [0-9]+ nps [0-9]+"))) {
+                move_numbers.push_back(m[1]);
+            } else if (std::regex_match(line, m, std::regex("info score cp -?[0-9]+ depth ([0-9]+) time [0-9]+ "
+                                                            "nodes [0-9]+ nps [0-9]+ pv ([a-h][1-8][a-h][1-8] )+"))) {
+                (std::stoi(m[1]) < 3 ? early_scores : late_scores) += 1;
+            } else {
+                ADD_FAILURE() << "unexpected line: " << line;
+            }
+        }
+        EXPECT_EQ(depth_lines, (std::vector<std::string>{"3", "4"}));
+        // Two finished iterations and at least the first best move of each.
+        EXPECT_GE(late_scores, 4);
+        if (analysing) {
+            EXPECT_GE(early_scores, 2);
+            // The 2nd to the 20th root move of iterations 3 and 4.
+            ASSERT_EQ(move_numbers.size(), 38u);
+            EXPECT_EQ(move_numbers.front(), "2");
+            EXPECT_EQ(move_numbers.back(), "20");
+        } else {
+            EXPECT_EQ(early_scores, 0);
+            EXPECT_TRUE(move_numbers.empty());
+        }
+    }
+    analyze_mode = 0;
+}
+
+TEST_F(ClassicSearch, ThinkingLinesOfARunningSearchByIterationAndMode) {
+    // From the third iteration: each new best move and each finished
+    // iteration. A WinBoard analysis shows every new best from the first
+    // iteration, a status line after each thinking line, and one with the
+    // move for each root move from the third.
+    for (const bool analysing : {false, true}) {
+        SCOPED_TRACE(analysing ? "analysing" : "thinking");
+        winboard_mode = analysing;
+        console_mode = !analysing;
+        analyze_mode = analysing;
+        std::vector<std::string> done, status_moves;
+        int early_best = 0, late_best = 0, status = 0;
+        std::smatch m;
+        for (const std::string &line : lines_of_posted_think(4)) {
+            if (std::regex_match(line, m, std::regex(R"( ?(\d+)\. [ -]*\d+ +\d+ +\d+ 1\. \S+ .*)"))) {
+                done.push_back(m[1]);
+            } else if (std::regex_match(line, m, std::regex(R"( ?(\d+)  [ -]*\d+ +\d+ +\d+ 1\. \S+ .*)"))) {
+                (std::stoi(m[1]) < 3 ? early_best : late_best) += 1;
+            } else if (std::regex_match(line, m, std::regex(R"(stat01: \d+ \d+ (\d+) (\d+) 20 \S+)"))) {
+                status_moves.push_back(std::string(m[1]) + ":" + std::string(m[2]));
+            } else if (std::regex_match(line, std::regex(R"(stat01: \d+ \d+ \d+ \d+ 20)"))) {
+                ++status;
+            } else {
+                ADD_FAILURE() << "unexpected line: " << line;
+            }
+        }
+        EXPECT_EQ(done, (std::vector<std::string>{"3", "4"}));
+        EXPECT_GE(late_best, 2);
+        if (analysing) {
+            EXPECT_GE(early_best, 2);
+            EXPECT_EQ(status, early_best + late_best + 2);
+            // Moves left count down from 19 to 0 in iterations 3 and 4.
+            ASSERT_EQ(status_moves.size(), 40u);
+            EXPECT_EQ(status_moves.front(), "3:19");
+            EXPECT_EQ(status_moves.back(), "4:0");
+        } else {
+            EXPECT_EQ(early_best, 0);
+            EXPECT_EQ(status, 0);
+            EXPECT_TRUE(status_moves.empty());
+        }
+    }
+    analyze_mode = 0;
 }

@@ -185,6 +185,14 @@ TEST_F(ClassicSearch, OrderingPutsTheTableMoveThenKillersFirst) {
     pv_table[1][3].to = SQ_H8;  // no such move here
     score_moves(moves, keys, exchange, count, NULL_MOVE);
     EXPECT_EQ(follow_pv, 0);
+
+    // Regression: a capture search with no capture to order returned before
+    // its ordering, and the next list was still ordered by the PV.
+    position("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
+    search_ply = 3;
+    follow_pv = 1;
+    EXPECT_GT(quiesce(-MATE_SCORE, MATE_SCORE, QUIESCENCE_DEPTH), 0);
+    EXPECT_EQ(follow_pv, 0);
 }
 
 TEST_F(ClassicSearch, KillersTradePlacesByTheirCounts) {

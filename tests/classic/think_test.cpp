@@ -192,6 +192,42 @@ TEST_F(ClassicSearch, TheGameRecordsEndIsNeverPassed) {
     }
 }
 
+TEST_F(ClassicSearch, WinBoardThinkNamesThePhaseWithExtraInformation) {
+    // At a fixed depth no budget is printed: the phase line is all there is.
+    struct Case {
+        const char *fen;
+        int32_t language;
+        bool extra;
+        bool ponder;
+        const char *printed;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", LANGUAGE_ENGLISH, true, false, "Phase: Opening\n"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", LANGUAGE_SPANISH, true, false, "Fase: Apertura\n"},
+        // Eleven men other than pawns: past the opening, with the queens on.
+        {"r2qk2r/pppp1ppp/2n5/8/8/2N5/PPPP1PPP/R1BQK2R w KQkq - 0 1", LANGUAGE_ENGLISH, true, false,
+         "Phase: Middlegame\n"},
+        {"r2qk2r/pppp1ppp/2n5/8/8/2N5/PPPP1PPP/R1BQK2R w KQkq - 0 1", LANGUAGE_SPANISH, true, false,
+         "Fase: Mediojuego\n"},
+        {"4k3/pppp4/8/8/8/8/PPPP4/4K2R w - - 0 1", LANGUAGE_ENGLISH, true, false, "Phase: Ending\n"},
+        {"4k3/pppp4/8/8/8/8/PPPP4/4K2R w - - 0 1", LANGUAGE_SPANISH, true, false, "Fase: Final\n"},
+        // Without extra information, or while pondering, nothing.
+        {"4k3/pppp4/8/8/8/8/PPPP4/4K2R w - - 0 1", LANGUAGE_ENGLISH, false, false, ""},
+        {"4k3/pppp4/8/8/8/8/PPPP4/4K2R w - - 0 1", LANGUAGE_ENGLISH, true, true, ""},
+    };
+    winboard_mode = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.printed);
+        position(c.fen);
+        set_language(c.language);
+        extra_info = c.extra;
+        pondering = c.ponder;
+        CapturedOutput out;
+        think_to_depth(2);
+        EXPECT_EQ(out.text(), c.printed);
+    }
+    pondering = 0;
+}
+
 TEST_F(ClassicSearch, BookMoveComesFirstWhileTheGameIsYoung) {
     book_move_hook = book_e2e4;
     use_book = 1;
