@@ -16,6 +16,7 @@
 #include "logging.h"
 #include "notation.h"
 #include "output.h"
+#include "search.h"
 #include "tablebase_glue.h"
 #include "think.h"
 #include "time_control.h"
@@ -248,13 +249,19 @@ bool fits(const char *value, std::size_t size, const char *option) {
 
 void set_nalimov_path(const char *value) {
     if (!fits(value, EGTB_DIRECTORY_SIZE, "NalimovPath")) return;
-    // The directory is shown lower-cased and opened as written, so another
-    // spelling loads again.
-    if (std::strcmp(value, egtb_directory_as_written) == 0) return;
+    char lowered[EGTB_DIRECTORY_SIZE];
+    const std::size_t length = std::strlen(value);
+    for (std::size_t i = 0; i < length; ++i) lowered[i] = char(std::tolower(static_cast<unsigned char>(value[i])));
+    lowered[length] = '\0';
+    // The directory is shown lower-cased, and GUIs send the default shown
+    // back: any spelling of the directory in force keeps its tables. Only
+    // while none are loaded may another spelling (the one the file system
+    // knows, say) try again.
+    if (std::strcmp(lowered, egtb_directory) == 0 &&
+        (tablebase_men > 0 || std::strcmp(value, egtb_directory_as_written) == 0))
+        return;
     std::strcpy(egtb_directory_as_written, value);
-    for (std::size_t i = 0; value[i]; ++i)
-        egtb_directory[i] = char(std::tolower(static_cast<unsigned char>(value[i])));
-    egtb_directory[std::strlen(value)] = '\0';
+    std::strcpy(egtb_directory, lowered);
     tablebase_init();
 }
 
