@@ -270,10 +270,19 @@ void set_nalimov_cache(const char *value) {
     tablebase_allocate_cache();
 }
 
+// Whether value is name with its capitals lowered.
+bool is_lower_cased(const char *value, const char *name) {
+    for (; *value && *name; ++value, ++name)
+        if (*value != char(std::tolower(static_cast<unsigned char>(*name)))) return false;
+    return *value == *name;
+}
+
 void set_book_file(const char *value) {
     if (!fits(value, BOOK_FILE_NAME_SIZE, "BookFile")) return;
     std::strcpy(book_file_name, value);
-    std::strcpy(book_file_name_as_written, value);
+    // The name is shown lower-cased, and GUIs send the default shown back:
+    // the spelling in force stays, the file it names being tried first.
+    if (!is_lower_cased(value, book_file_name_as_written)) std::strcpy(book_file_name_as_written, value);
 }
 
 void set_log(const char *value) {

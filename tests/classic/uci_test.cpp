@@ -4,6 +4,8 @@
 // Every answer is checked against the legal moves of the position meant.
 #include "uci_fixture.h"
 
+#include "book.h"
+
 #include <algorithm>
 #include <set>
 #include <thread>
@@ -233,6 +235,28 @@ TEST_F(ClassicUci, OptionsChangeTheSettingsTheyName) {
     EXPECT_NE(log.find("isready\nreadyok\nsetoption name Log value false\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("readyok\nreadyok"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(dir / "tolvek002.log"));
+}
+
+// GUIs send every option back with the default shown, which is lower-cased.
+TEST_F(ClassicUci, BookFileSentBackAsShownStillNamesTheBookInForce) {
+    ASSERT_TRUE(book_create_handle());
+    ASSERT_EQ(book_open((dir / "Libro2.BIN").c_str(), BookOpenMode::CREATE), 0);
+    book_close();
+    write_file("tolvek.ini", "OpnBookFile: Libro2.BIN\n");
+    auto engine = start_uci();
+    engine->write_line("position startpos");
+    StockfishReferee meant = position_of("position startpos");
+    struct Case {
+        const char *value;  // nullptr: the name from tolvek.ini
+        bool opens;
+    } cases[] = {{nullptr, true}, {"libro2.bin", true}, {"LIBRO2.BIN", false}, {"Libro2.BIN", true}};
+    for (const Case &c : cases) {
+        if (c.value) engine->write_line(std::string("setoption name BookFile value ") + c.value);
+        bool refused = false;
+        for (const std::string &line : search_lines(*engine, "go depth 1", meant))
+            refused = refused || line.rfind("I can't open the file", 0) == 0;
+        EXPECT_EQ(refused, !c.opens) << (c.value ? c.value : "tolvek.ini");
+    }
 }
 
 TEST_F(ClassicUci, UnlimitedSearchesAnswerOnlyWhenTold) {
