@@ -327,6 +327,9 @@ TEST_F(ClassicUci, TimeLimitsOfOneGoDoNotOutliveIt) {
         // at once, at any depth asked for.
         {after_nc6, "go nodes 1", {"I will think for 0.01 sec."}, 0},
         {after_nc6, "go depth 1000 nodes 20000", {}, 0},
+        // Too shallow a depth still searches one iteration, which finds a move.
+        {after_nc6, "go depth 0", {}, 0},
+        {after_nc6, "go depth -5", {}, 0},
         // A keyword without its number is skipped: no clock at all, the shortest budget.
         {after_nc6, "go movetime", {"I will think for 0.01 sec."}, 0},
     };
