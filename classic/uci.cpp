@@ -205,7 +205,9 @@ void run_search() {
 }
 
 // A move of the "position" list: played into the game when it is legal and
-// the game record has room for it.
+// the game record has room for it. It is played as every front end plays a
+// game move, so it lands in the game record too; no UCI command reads the
+// record, and the GUI sends the whole game again for every search.
 void play_listed_move(const char *word) {
     MoveRecord move;
     if (game_ply < MAX_PLIES - 1 && looks_like_move(word) && parse_move_text(word, &move)) {
