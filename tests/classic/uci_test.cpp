@@ -7,6 +7,7 @@
 #include "book.h"
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -476,4 +477,96 @@ TEST_F(ClassicUci, EndOfInputEndsTheProgramAsQuitDoes) {
         EXPECT_EQ(r.code, 0) << input;
         EXPECT_TRUE(r.output.size() > 10 && r.output.substr(r.output.size() - 10) == "Good bye!\n") << r.output;
     }
+}
+
+// Random bursts as GUIs send them, from a fixed seed: searches of every
+// kind, stopped or hit at random moments, "stop", a new position and "go" in
+// one write, isready among them. Every search gets exactly one answer, legal
+// in the position it was started for, and every isready its readyok.
+TEST_F(ClassicUci, SlowRandomBurstsAlwaysGetOneLegalAnswerPerSearch) {
+    const char *positions[] = {
+        "position startpos",
+        "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6",
+        "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "position fen r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "position fen rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3 moves e5f6",
+        "position fen 7k/8/8/8/8/8/6q1/7K w - - 0 1",
+        "position fen 7k/8/8/8/8/6q1/8/7K w - - 0 1",
+        "position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1",
+        "position fen r1r5/3k4/8/8/R7/8/8/3K3R w - - 103 3",
+        "position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1",
+    };
+    std::mt19937 random(20261215);
+    auto below = [&](int n) { return int(random() % unsigned(n)); };
+    auto any_position = [&] { return std::string(positions[below(int(std::size(positions)))]); };
+    auto finite_go = [&]() -> std::string {
+        switch (below(5)) {
+        case 0: return "go depth " + std::to_string(1 + below(3));
+        case 1: return "go movetime " + std::to_string(5 + below(200));
+        case 2: return "go wtime " + std::to_string(100 + below(3000)) + " btime " + std::to_string(100 + below(3000));
+        case 3: return "go nodes " + std::to_string(1 + below(100000));
+        default: return "go";
+        }
+    };
+    const char *unlimited_goes[] = {"go infinite", "go ponder", "go ponder wtime 2000 btime 2000"};
+
+    auto engine = start_uci();
+    std::vector<std::string> unanswered;  // the position of each search not yet answered, in order
+    int readies_sent = 0, readies_seen = 0;
+    auto answers = [&] {
+        for (const std::string &position : unanswered) {
+            auto lines = engine->read_until_prefix("bestmove", ANSWER_TIMEOUT_MS);
+            ASSERT_TRUE(lines.has_value()) << position;
+            readies_seen += int(std::count(lines->begin(), lines->end(), "readyok"));
+            std::string why;
+            StockfishReferee meant = position_of(position);
+            EXPECT_TRUE(is_lawful_bestmove(meant, engine->last_line(), why)) << position << ": " << why;
+        }
+        unanswered.clear();
+    };
+    for (int round = 0; round < 60; ++round) {
+        const std::string position = any_position();
+        const bool unlimited = below(2) == 0;
+        const std::string go = unlimited ? unlimited_goes[below(3)] : finite_go();
+        unanswered.push_back(position);
+        if (unlimited && below(4) == 0) {
+            // "Move now" before the search could start.
+            const std::string next = any_position();
+            unanswered.push_back(next);
+            engine->write_raw(position + "\n" + go + "\nstop\n" + next + "\ngo depth 2\n");
+        } else {
+            engine->write_raw(position + "\n" + go + "\n");
+            pause_ms(below(300));
+            if (below(3) == 0) {
+                engine->write_line("isready");
+                ++readies_sent;
+            }
+            if (go.rfind("go ponder", 0) == 0 && below(2) == 0) {
+                engine->write_line("ponderhit");
+            } else if (unlimited || below(3) == 0) {
+                // A stop, with the next search in the same write or alone.
+                if (below(2) == 0) {
+                    const std::string next = any_position(), next_go = finite_go();
+                    unanswered.push_back(next);
+                    engine->write_raw("stop\n" + next + "\n" + next_go + "\n");
+                } else {
+                    engine->write_line("stop");
+                }
+            }
+        }
+        answers();
+        if (HasFatalFailure()) return;
+    }
+    // Every search has answered: the readyoks still due come at once.
+    engine->write_line("isready");
+    ++readies_sent;
+    while (readies_seen < readies_sent) {
+        ASSERT_TRUE(engine->read_until("readyok", ANSWER_TIMEOUT_MS).has_value())
+            << readies_seen << " of " << readies_sent << " isready answered";
+        ++readies_seen;
+    }
+    EXPECT_TRUE(engine->silent_for(300));
+    engine->write_line("quit");
+    EXPECT_EQ(engine->wait_exit(), 0);
 }
