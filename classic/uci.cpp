@@ -249,34 +249,32 @@ bool fits(const char *value, std::size_t size, const char *option) {
     return false;
 }
 
+// Whether value is name with its capitals lowered.
+bool is_lower_cased(const char *value, const char *name) {
+    for (; *value && *name; ++value, ++name)
+        if (*value != char(std::tolower(static_cast<unsigned char>(*name)))) return false;
+    return *value == *name;
+}
+
 void set_nalimov_path(const char *value) {
     if (!fits(value, EGTB_DIRECTORY_SIZE, "NalimovPath")) return;
-    char lowered[EGTB_DIRECTORY_SIZE];
-    const std::size_t length = std::strlen(value);
-    for (std::size_t i = 0; i < length; ++i) lowered[i] = char(std::tolower(static_cast<unsigned char>(value[i])));
-    lowered[length] = '\0';
     // The directory is shown lower-cased, and GUIs send the default shown
     // back: any spelling of the directory in force keeps its tables. Only
     // while none are loaded may another spelling (the one the file system
     // knows, say) try again.
-    if (std::strcmp(lowered, egtb_directory) == 0 &&
+    if (is_lower_cased(egtb_directory, value) &&
         (tablebase_men > 0 || std::strcmp(value, egtb_directory_as_written) == 0))
         return;
     std::strcpy(egtb_directory_as_written, value);
-    std::strcpy(egtb_directory, lowered);
+    for (std::size_t i = 0; value[i]; ++i)
+        egtb_directory[i] = char(std::tolower(static_cast<unsigned char>(value[i])));
+    egtb_directory[std::strlen(value)] = '\0';
     tablebase_init();
 }
 
 void set_nalimov_cache(const char *value) {
     egtb_cache_bytes = size_in_bytes(value, UCI_CACHE_DEFAULT_MB, UCI_CACHE_MIN_MB, UCI_CACHE_MAX_MB);
     tablebase_allocate_cache();
-}
-
-// Whether value is name with its capitals lowered.
-bool is_lower_cased(const char *value, const char *name) {
-    for (; *value && *name; ++value, ++name)
-        if (*value != char(std::tolower(static_cast<unsigned char>(*name)))) return false;
-    return *value == *name;
 }
 
 void set_book_file(const char *value) {
