@@ -310,7 +310,7 @@ TEST_F(ClassicUci, PonderhitTurnsThePonderSearchIntoATimedOne) {
 
 TEST_F(ClassicUci, TimeLimitsOfOneGoDoNotOutliveIt) {
     auto engine = start_uci();
-    const std::string after_e4 = "position startpos moves e2e4",
+    const std::string start = "position startpos", after_e4 = "position startpos moves e2e4",
                       after_nc6 = "position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
     // Ten seconds each, no increment, and a minute or less left to spread: a sixtieth.
     const std::string sixtieth = "I will think for 0.16 sec.";
@@ -323,6 +323,12 @@ TEST_F(ClassicUci, TimeLimitsOfOneGoDoNotOutliveIt) {
         {after_e4, "go movetime 1000", {"I will think for 1.00 sec."}, 0},
         {after_e4, "go wtime 10000 btime 10000", {sixtieth}, 0},
         {after_e4, "go depth 5", {}, 5},
+        // The clock and increment of the side to move are the engine's own:
+        // a tenth of the opponent's time, spread thinly; an increment on top.
+        {after_e4, "go wtime 100000 btime 10000", {"I will think for 0.12 sec."}, 0},
+        {start, "go wtime 10000 btime 100000", {"I will think for 0.12 sec."}, 0},
+        {after_e4, "go wtime 10000 btime 10000 winc 0 binc 2000", {"I will think for 2.16 sec."}, 0},
+        {start, "go wtime 10000 btime 10000 winc 2000 binc 0", {"I will think for 2.16 sec."}, 0},
         {after_nc6, "go wtime 10000 btime 10000 winc 0 binc 0 movestogo 30", {sixtieth}, 0},
         // The clocks of the last go are gone; a node limit ends the search
         // at once, at any depth asked for.
