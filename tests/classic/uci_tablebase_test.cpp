@@ -121,3 +121,24 @@ TEST_F(ClassicUciTablebases, NalimovOptionsLoadTheDirectoryAndSizeTheCache) {
     engine->write_line("quit");
     EXPECT_EQ(engine->wait_exit(), 0);
 }
+
+// The protocol's own texts stay English in Spanish; the table cache's follow
+// the language.
+TEST_F(ClassicUciTablebases, OnlyTheCacheLinesFollowTheLanguage) {
+    write_tables();
+    write_file("tolvek.ini", "OpeningsBook: false\nLanguage: ESP\nEGTBDir: Tables\n");
+    auto engine = start_uci();
+    struct Case {
+        const char *line;
+        std::vector<std::string> replies;
+    } cases[] = {
+        {"position startpos moves e2e5", {"Illegal move: e2e5"}},
+        {"ucinewgame", {"info string Error (unknown command): ucinewgame"}},
+        {"go mate 3", {"info string mate don't implemented"}},
+        {"setoption name NalimovCache value 3", {"Alojados 3145728 bytes para el cache de las bases de finales"}},
+    };
+    for (const Case &c : cases) {
+        engine->write_line(c.line);
+        EXPECT_EQ(lines_until_ready(*engine), c.replies) << c.line;
+    }
+}
