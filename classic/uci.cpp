@@ -16,6 +16,7 @@
 #include "logging.h"
 #include "notation.h"
 #include "output.h"
+#include "search.h"
 #include "tablebase_glue.h"
 #include "think.h"
 #include "time_control.h"
@@ -204,7 +205,9 @@ void run_search() {
 }
 
 // A move of the "position" list: played into the game when it is legal and
-// the game record has room for it.
+// the game record has room for it. It is played as every front end plays a
+// game move, so it lands in the game record too; no UCI command reads the
+// record, and the GUI sends the whole game again for every search.
 void play_listed_move(const char *word) {
     MoveRecord move;
     if (game_ply < MAX_PLIES - 1 && looks_like_move(word) && parse_move_text(word, &move)) {
@@ -246,11 +249,22 @@ bool fits(const char *value, std::size_t size, const char *option) {
     return false;
 }
 
+// Whether value is name with its capitals lowered.
+bool is_lower_cased(const char *value, const char *name) {
+    for (; *value && *name; ++value, ++name)
+        if (*value != char(std::tolower(static_cast<unsigned char>(*name)))) return false;
+    return *value == *name;
+}
+
 void set_nalimov_path(const char *value) {
     if (!fits(value, EGTB_DIRECTORY_SIZE, "NalimovPath")) return;
-    // The directory is shown lower-cased and opened as written, so another
-    // spelling loads again.
-    if (std::strcmp(value, egtb_directory_as_written) == 0) return;
+    // The directory is shown lower-cased, and GUIs send the default shown
+    // back: any spelling of the directory in force keeps its tables. Only
+    // while none are loaded may another spelling (the one the file system
+    // knows, say) try again.
+    if (is_lower_cased(egtb_directory, value) &&
+        (tablebase_men > 0 || std::strcmp(value, egtb_directory_as_written) == 0))
+        return;
     std::strcpy(egtb_directory_as_written, value);
     for (std::size_t i = 0; value[i]; ++i)
         egtb_directory[i] = char(std::tolower(static_cast<unsigned char>(value[i])));
@@ -266,7 +280,9 @@ void set_nalimov_cache(const char *value) {
 void set_book_file(const char *value) {
     if (!fits(value, BOOK_FILE_NAME_SIZE, "BookFile")) return;
     std::strcpy(book_file_name, value);
-    std::strcpy(book_file_name_as_written, value);
+    // The name is shown lower-cased, and GUIs send the default shown back:
+    // the spelling in force stays, the file it names being tried first.
+    if (!is_lower_cased(value, book_file_name_as_written)) std::strcpy(book_file_name_as_written, value);
 }
 
 void set_log(const char *value) {

@@ -84,6 +84,7 @@ TEST_F(ClassicUciTablebases, NalimovOptionsLoadTheDirectoryAndSizeTheCache) {
     EXPECT_EQ((*lines)[0], "Checking for endgame tablebases in tables");
     EXPECT_TRUE(std::regex_match((*lines)[1], std::regex(using_pattern))) << (*lines)[1];
     EXPECT_EQ((*lines)[2], "Allocated 2097152 bytes for EGTB cache");
+    const std::string using_line = (*lines)[1];
 
     struct Case {
         std::string line;
@@ -98,11 +99,20 @@ TEST_F(ClassicUciTablebases, NalimovOptionsLoadTheDirectoryAndSizeTheCache) {
         {"setoption name NalimovPath value Tables", {}},
         {"setoption name NalimovPath value " + std::string(256, 't'),
          {"info string Error (NalimovPath longer than 255 characters refused)"}},
-        // The file system tells capitals apart: this spelling names no directory.
+        // The directory shown, sent back as GUIs do, keeps the tables it names.
+        {"setoption name NalimovPath value tables", {}},
+        {"setoption name NalimovCache value 4", {"Allocated 4194304 bytes for EGTB cache"}},
+        {"setoption name NalimovPath value nowhere",
+         {"Checking for endgame tablebases in nowhere",
+          "Using 0-men EGTB and 0KBs for indices and decompression tables"}},
+        {"setoption name NalimovCache value 5", {}},
+        // The file system tells capitals apart: this spelling names no
+        // directory, and while no table is loaded the right one tries again.
         {"setoption name NalimovPath value tables",
          {"Checking for endgame tablebases in tables",
           "Using 0-men EGTB and 0KBs for indices and decompression tables"}},
-        {"setoption name NalimovCache value 5", {}},
+        {"setoption name NalimovPath value Tables",
+         {"Checking for endgame tablebases in tables", using_line, "Allocated 5242880 bytes for EGTB cache"}},
     };
     for (const Case &c : cases) {
         engine->write_line(c.line);
@@ -110,4 +120,25 @@ TEST_F(ClassicUciTablebases, NalimovOptionsLoadTheDirectoryAndSizeTheCache) {
     }
     engine->write_line("quit");
     EXPECT_EQ(engine->wait_exit(), 0);
+}
+
+// The protocol's own texts stay English in Spanish; the table cache's follow
+// the language.
+TEST_F(ClassicUciTablebases, OnlyTheCacheLinesFollowTheLanguage) {
+    write_tables();
+    write_file("tolvek.ini", "OpeningsBook: false\nLanguage: ESP\nEGTBDir: Tables\n");
+    auto engine = start_uci();
+    struct Case {
+        const char *line;
+        std::vector<std::string> replies;
+    } cases[] = {
+        {"position startpos moves e2e5", {"Illegal move: e2e5"}},
+        {"ucinewgame", {"info string Error (unknown command): ucinewgame"}},
+        {"go mate 3", {"info string mate don't implemented"}},
+        {"setoption name NalimovCache value 3", {"Alojados 3145728 bytes para el cache de las bases de finales"}},
+    };
+    for (const Case &c : cases) {
+        engine->write_line(c.line);
+        EXPECT_EQ(lines_until_ready(*engine), c.replies) << c.line;
+    }
 }

@@ -4,7 +4,10 @@
 // Every answer is checked against the legal moves of the position meant.
 #include "uci_fixture.h"
 
+#include "book.h"
+
 #include <algorithm>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -235,6 +238,28 @@ TEST_F(ClassicUci, OptionsChangeTheSettingsTheyName) {
     EXPECT_FALSE(fs::exists(dir / "tolvek002.log"));
 }
 
+// GUIs send every option back with the default shown, which is lower-cased.
+TEST_F(ClassicUci, BookFileSentBackAsShownStillNamesTheBookInForce) {
+    ASSERT_TRUE(book_create_handle());
+    ASSERT_EQ(book_open((dir / "Libro2.BIN").c_str(), BookOpenMode::CREATE), 0);
+    book_close();
+    write_file("tolvek.ini", "OpnBookFile: Libro2.BIN\n");
+    auto engine = start_uci();
+    engine->write_line("position startpos");
+    StockfishReferee meant = position_of("position startpos");
+    struct Case {
+        const char *value;  // nullptr: the name from tolvek.ini
+        bool opens;
+    } cases[] = {{nullptr, true}, {"libro2.bin", true}, {"LIBRO2.BIN", false}, {"Libro2.BIN", true}};
+    for (const Case &c : cases) {
+        if (c.value) engine->write_line(std::string("setoption name BookFile value ") + c.value);
+        bool refused = false;
+        for (const std::string &line : search_lines(*engine, "go depth 1", meant))
+            refused = refused || line.rfind("I can't open the file", 0) == 0;
+        EXPECT_EQ(refused, !c.opens) << (c.value ? c.value : "tolvek.ini");
+    }
+}
+
 TEST_F(ClassicUci, UnlimitedSearchesAnswerOnlyWhenTold) {
     struct Case {
         const char *position;
@@ -285,7 +310,7 @@ TEST_F(ClassicUci, PonderhitTurnsThePonderSearchIntoATimedOne) {
 
 TEST_F(ClassicUci, TimeLimitsOfOneGoDoNotOutliveIt) {
     auto engine = start_uci();
-    const std::string after_e4 = "position startpos moves e2e4",
+    const std::string start = "position startpos", after_e4 = "position startpos moves e2e4",
                       after_nc6 = "position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
     // Ten seconds each, no increment, and a minute or less left to spread: a sixtieth.
     const std::string sixtieth = "I will think for 0.16 sec.";
@@ -298,11 +323,20 @@ TEST_F(ClassicUci, TimeLimitsOfOneGoDoNotOutliveIt) {
         {after_e4, "go movetime 1000", {"I will think for 1.00 sec."}, 0},
         {after_e4, "go wtime 10000 btime 10000", {sixtieth}, 0},
         {after_e4, "go depth 5", {}, 5},
+        // The clock and increment of the side to move are the engine's own:
+        // a tenth of the opponent's time, spread thinly; an increment on top.
+        {after_e4, "go wtime 100000 btime 10000", {"I will think for 0.12 sec."}, 0},
+        {start, "go wtime 10000 btime 100000", {"I will think for 0.12 sec."}, 0},
+        {after_e4, "go wtime 10000 btime 10000 winc 0 binc 2000", {"I will think for 2.16 sec."}, 0},
+        {start, "go wtime 10000 btime 10000 winc 2000 binc 0", {"I will think for 2.16 sec."}, 0},
         {after_nc6, "go wtime 10000 btime 10000 winc 0 binc 0 movestogo 30", {sixtieth}, 0},
         // The clocks of the last go are gone; a node limit ends the search
         // at once, at any depth asked for.
         {after_nc6, "go nodes 1", {"I will think for 0.01 sec."}, 0},
         {after_nc6, "go depth 1000 nodes 20000", {}, 0},
+        // Too shallow a depth still searches one iteration, which finds a move.
+        {after_nc6, "go depth 0", {}, 0},
+        {after_nc6, "go depth -5", {}, 0},
         // A keyword without its number is skipped: no clock at all, the shortest budget.
         {after_nc6, "go movetime", {"I will think for 0.01 sec."}, 0},
     };
@@ -449,4 +483,96 @@ TEST_F(ClassicUci, EndOfInputEndsTheProgramAsQuitDoes) {
         EXPECT_EQ(r.code, 0) << input;
         EXPECT_TRUE(r.output.size() > 10 && r.output.substr(r.output.size() - 10) == "Good bye!\n") << r.output;
     }
+}
+
+// Random bursts as GUIs send them, from a fixed seed: searches of every
+// kind, stopped or hit at random moments, "stop", a new position and "go" in
+// one write, isready among them. Every search gets exactly one answer, legal
+// in the position it was started for, and every isready its readyok.
+TEST_F(ClassicUci, SlowRandomBurstsAlwaysGetOneLegalAnswerPerSearch) {
+    const char *positions[] = {
+        "position startpos",
+        "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6",
+        "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "position fen r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "position fen rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3 moves e5f6",
+        "position fen 7k/8/8/8/8/8/6q1/7K w - - 0 1",
+        "position fen 7k/8/8/8/8/6q1/8/7K w - - 0 1",
+        "position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1",
+        "position fen r1r5/3k4/8/8/R7/8/8/3K3R w - - 103 3",
+        "position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1",
+    };
+    std::mt19937 random(20261215);
+    auto below = [&](int n) { return int(random() % unsigned(n)); };
+    auto any_position = [&] { return std::string(positions[below(int(std::size(positions)))]); };
+    auto finite_go = [&]() -> std::string {
+        switch (below(5)) {
+        case 0: return "go depth " + std::to_string(1 + below(3));
+        case 1: return "go movetime " + std::to_string(5 + below(200));
+        case 2: return "go wtime " + std::to_string(100 + below(3000)) + " btime " + std::to_string(100 + below(3000));
+        case 3: return "go nodes " + std::to_string(1 + below(100000));
+        default: return "go";
+        }
+    };
+    const char *unlimited_goes[] = {"go infinite", "go ponder", "go ponder wtime 2000 btime 2000"};
+
+    auto engine = start_uci();
+    std::vector<std::string> unanswered;  // the position of each search not yet answered, in order
+    int readies_sent = 0, readies_seen = 0;
+    auto answers = [&] {
+        for (const std::string &position : unanswered) {
+            auto lines = engine->read_until_prefix("bestmove", ANSWER_TIMEOUT_MS);
+            ASSERT_TRUE(lines.has_value()) << position;
+            readies_seen += int(std::count(lines->begin(), lines->end(), "readyok"));
+            std::string why;
+            StockfishReferee meant = position_of(position);
+            EXPECT_TRUE(is_lawful_bestmove(meant, engine->last_line(), why)) << position << ": " << why;
+        }
+        unanswered.clear();
+    };
+    for (int round = 0; round < 60; ++round) {
+        const std::string position = any_position();
+        const bool unlimited = below(2) == 0;
+        const std::string go = unlimited ? unlimited_goes[below(3)] : finite_go();
+        unanswered.push_back(position);
+        if (unlimited && below(4) == 0) {
+            // "Move now" before the search could start.
+            const std::string next = any_position();
+            unanswered.push_back(next);
+            engine->write_raw(position + "\n" + go + "\nstop\n" + next + "\ngo depth 2\n");
+        } else {
+            engine->write_raw(position + "\n" + go + "\n");
+            pause_ms(below(300));
+            if (below(3) == 0) {
+                engine->write_line("isready");
+                ++readies_sent;
+            }
+            if (go.rfind("go ponder", 0) == 0 && below(2) == 0) {
+                engine->write_line("ponderhit");
+            } else if (unlimited || below(3) == 0) {
+                // A stop, with the next search in the same write or alone.
+                if (below(2) == 0) {
+                    const std::string next = any_position(), next_go = finite_go();
+                    unanswered.push_back(next);
+                    engine->write_raw("stop\n" + next + "\n" + next_go + "\n");
+                } else {
+                    engine->write_line("stop");
+                }
+            }
+        }
+        answers();
+        if (HasFatalFailure()) return;
+    }
+    // Every search has answered: the readyoks still due come at once.
+    engine->write_line("isready");
+    ++readies_sent;
+    while (readies_seen < readies_sent) {
+        ASSERT_TRUE(engine->read_until("readyok", ANSWER_TIMEOUT_MS).has_value())
+            << readies_seen << " of " << readies_sent << " isready answered";
+        ++readies_seen;
+    }
+    EXPECT_TRUE(engine->silent_for(300));
+    engine->write_line("quit");
+    EXPECT_EQ(engine->wait_exit(), 0);
 }
