@@ -1,51 +1,21 @@
 // Measures the move generator of tolvek-classic: perft of fixed positions,
 // printing leaves, seconds and leaves per second. Every leaf is made, tested
 // for legality and unmade, as the console's perft does.
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-
 #include "bitboards.h"
 #include "fen.h"
 #include "hash.h"
 #include "perft.h"
 
-namespace {
-
-struct BenchPosition {
-    const char *name;
-    const char *fen;
-    int depth;
-};
-
-constexpr BenchPosition POSITIONS[] = {
-    {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 6},
-    {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 5},
-};
-
-}  // namespace
+#include "perft_bench_run.h"
 
 int main(int argc, char **argv) {
-    // An optional argument lowers every depth, for a quick look.
-    const int lower = argc > 1 ? std::atoi(argv[1]) : 0;
     init_zobrist_keys();
     init_bitboard_tables();
 
-    uint64_t all_leaves = 0;
-    double all_seconds = 0;
-    for (const BenchPosition &p : POSITIONS) {
-        const int depth = p.depth - lower;
-        if (depth < 1 || !parse_fen(p.fen)) return 1;
-        const auto start = std::chrono::steady_clock::now();
-        count_perft(depth);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const uint64_t leaves = ply_counts[depth - 1];
-        std::printf("%-10s depth %d  leaves %12llu  %7.3f s  %6.2f M leaves/s\n", p.name, depth,
-                    static_cast<unsigned long long>(leaves), seconds, leaves / seconds / 1e6);
-        all_leaves += leaves;
-        all_seconds += seconds;
-    }
-    std::printf("total                leaves %12llu  %7.3f s  %6.2f M leaves/s\n",
-                static_cast<unsigned long long>(all_leaves), all_seconds, all_leaves / all_seconds / 1e6);
-    return 0;
+    return run_perft_bench(
+        argc, argv, [](const char *fen) { return parse_fen(fen); },
+        [](int depth) {
+            count_perft(depth);
+            return ply_counts[depth - 1];
+        });
 }
