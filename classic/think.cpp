@@ -241,7 +241,10 @@ MoveRecord think() {
     std::fill(std::begin(root_move_nodes), std::end(root_move_nodes), 0);
 
     // Step 11. Iterative deepening. At least one iteration runs, so that a
-    // position with legal moves always gets one.
+    // position with legal moves always gets one. The score is this search's
+    // own: a mate score left from the last one would end a game that has
+    // no legal move, or one stopped before its first iteration, as a mate.
+    root_score = 0;
     MoveRecord found = NULL_MOVE;
     const int32_t last_iteration = std::max(clock.max_depth, 1);
     bool reached_limit = true;
@@ -265,8 +268,10 @@ MoveRecord think() {
         // 11.5
         clear_killer_counts();
         // 11.6 and 11.7 A stop, or too little time left for another iteration.
+        // Two thirds of the budget in floating point: a fixed time of years
+        // would overflow twice the budget in 32 bits.
         if (stop_search || (time_budget && iteration > clock.minimum_iterations &&
-                            search_elapsed() > 2 * time_budget * (1.0 / 3.0))) {
+                            search_elapsed() > 2.0 * time_budget * (1.0 / 3.0))) {
             reached_limit = false;
             break;
         }

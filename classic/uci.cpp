@@ -43,8 +43,8 @@ namespace {
 // No command name is this long: a first word cut to it matches no row.
 constexpr std::size_t COMMAND_WORD_SIZE = 64;
 
-// What a running search serves at once; every other line waits for its answer.
-constexpr CommandHandler SERVED_DURING_SEARCH[] = {uci_stop, uci_ponderhit, uci_isready};
+// What acts on a running search at once, besides "isready" and "quit".
+constexpr CommandHandler ACTS_ON_THE_SEARCH[] = {uci_stop, uci_ponderhit};
 
 // Lines that came while a search ran, in order, for the loop to take once it
 // has answered. The first lines_held of them were held back by the search
@@ -52,10 +52,8 @@ constexpr CommandHandler SERVED_DURING_SEARCH[] = {uci_stop, uci_ponderhit, uci_
 // and belong to it: its poll takes them before it reads the input.
 std::deque<std::string> kept_lines;
 std::size_t lines_held = 0;
-// A "go" waits among the kept lines: the lines after it belong to the search
-// it will start ("stop" among them), and wait with it.
-bool go_kept = false;
-// The GUI has stopped the running search.
+// The GUI has stopped the running search: a further "stop" or "ponderhit"
+// is for the search that a waiting "go" will start.
 bool stop_received = false;
 
 bool is(const char *word, const char *expected) { return word && std::strcmp(word, expected) == 0; }
@@ -128,21 +126,22 @@ CommandHandler handler_of(const std::string &line) {
     return find_protocol_command(UCI_COMMANDS, word)->handler;
 }
 
-// A line while a search runs: "quit" ends the program, "stop", "ponderhit"
-// and "isready" are served unless a kept "go" comes first; every other line
-// is kept. Nothing here touches the board, and only a ponder hit changes a
-// limit of the search, as a ponder search expects.
+// A line while a search runs: "quit" ends the program, "isready" is answered,
+// and "stop" and "ponderhit" act on the running search at once, whatever
+// lines wait before them; every other line is kept, in order, for the loop
+// to take after the answer. Nothing here touches the board, and only a
+// ponder hit changes a limit of the search, as a ponder search expects.
 void serve_during_search(std::string &line) {
     const CommandHandler handler = handler_of(line);
     if (!handler) return;
     if (handler == cmd_quit) handler(line.c_str());
-    if (!go_kept && std::find(std::begin(SERVED_DURING_SEARCH), std::end(SERVED_DURING_SEARCH), handler) !=
-                        std::end(SERVED_DURING_SEARCH)) {
+    const bool acts_on_the_search =
+        std::find(std::begin(ACTS_ON_THE_SEARCH), std::end(ACTS_ON_THE_SEARCH), handler) != std::end(ACTS_ON_THE_SEARCH);
+    if (handler == uci_isready || (acts_on_the_search && !stop_received)) {
         if (handler == uci_stop) stop_received = true;
         handler(line.c_str());
         return;
     }
-    if (handler == uci_go) go_kept = true;
     kept_lines.insert(kept_lines.begin() + long(lines_held), std::move(line));
     ++lines_held;
 }
@@ -180,7 +179,6 @@ void run_search() {
     search_start = read_clock();
     searching = 1;
     lines_held = 0;
-    go_kept = false;
     stop_received = false;
     const MoveRecord move = think();
     // Step 2. A search without limit answers only when told: one that ended

@@ -295,8 +295,11 @@ void find_castling_rooks(Board &b) {
     }
 }
 
-// Step 10: the rights the letters asked for whose rooks were found.
-int castling_rights(const Board &b, int flags, FenCheck &check) {
+// Step 10: the rights the letters asked for whose rooks were found. A letter
+// without its rook is reported and dropped, and the position stands: suites
+// and databases carry such texts, and falling back to the start position
+// would have the engine answer moves of another game.
+int castling_rights(const Board &b, int flags) {
     if (Variant == VARIANT_NOCASTLE) return 0;
     struct Right {
         int flag, home;
@@ -313,7 +316,7 @@ int castling_rights(const Board &b, int flags, FenCheck &check) {
         if (b.rook_home[r.home] != ABSENT_SQUARE)
             castling |= r.flag;
         else
-            check.fail(r.message);
+            report_fen_error(r.message);
     }
     return castling;
 }
@@ -373,8 +376,8 @@ void Board::set_from_fen(const char *text) {
     // 9. Castling rooks.
     find_castling_rooks(*this);
 
-    // 10. Castling rights need their rooks.
-    castling = castling_rights(*this, flags, check);
+    // 10. Castling rights need their rooks; one without is dropped.
+    castling = castling_rights(*this, flags);
 
     // 11. A failed text leaves the start position.
     if (check.failed) new_game();

@@ -198,7 +198,8 @@ void UciProtocol::command(const char *line) {
     char **words = Application::split_words(line);
     log_print("UCI Received: %s\n", line);
     const char *first = words ? words[0] : nullptr;
-    if (!first) {
+    // A blank line is no command: nothing to do, and nothing to hold back.
+    if (!first || *first == '\0') {
         Application::free_words(words);
         return;
     }
@@ -232,24 +233,22 @@ void UciProtocol::command(const char *line) {
 
 // Reached from the search's input poll, or while "go" waits for the word to
 // answer: the search is below us on the stack until "go" has answered, so only
-// the abort flag and the ponder hit may change here. Every other line waits
-// for the answer, in the order it came; "position" and "go" sent along with
-// "stop" are done after it. A "stop" or "ponderhit" behind a waiting "go"
-// belongs to that later search and waits with it.
+// the abort flag and the ponder hit may change here. "stop" and "ponderhit"
+// act on the running search at once, whatever lines wait before them; every
+// other line waits for the answer, in the order it came, so that "position"
+// and "go" sent along with "stop" are done after it. Once the search has been
+// stopped, a further "stop" is for the search a waiting "go" will start.
 void UciProtocol::command_during_search(char **words, const char *line) {
-    if (search_kept) {
-        owner->keep_for_later(line);
-    } else if (std::strcmp(words[0], "stop") == 0) {
+    if (!stop_received && std::strcmp(words[0], "stop") == 0) {
         stop_received = true;
         searcher.abort_search = 1;
         log_print("Search stopped\n");
-    } else if (std::strcmp(words[0], "ponderhit") == 0) {
+    } else if (!stop_received && std::strcmp(words[0], "ponderhit") == 0) {
         // The search keeps the time it was given when the ponder search began.
         if (searcher.search_mode != SEARCH_PONDERING) return;
         searcher.search_mode = SEARCH_THINKING;
         log_print("Search mode switched to normal\n");
     } else {
-        if (std::strcmp(words[0], "go") == 0) search_kept = true;
         owner->keep_for_later(line);
     }
 }
@@ -421,7 +420,6 @@ void UciProtocol::go(char **words) {
     searcher.game_result = RESULT_NONE;
     searcher.ponder_move = NO_MOVE;
     stop_received = false;
-    search_kept = false;
     // Info lines; the GUI ends games and keeps the clock.
     searcher.output = SearchOutput::UCI;
     searcher.root_draw_test = 0;

@@ -63,6 +63,4 @@ private:
 
     // "stop" came for the search that "go" runs.
     bool stop_received = false;
-    // A "go" waits among the kept lines: what follows it is for its search.
-    bool search_kept = false;
 };

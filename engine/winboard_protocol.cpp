@@ -60,7 +60,10 @@ void WinboardProtocol::command(const char *line) {
     char **words = Application::split_words(line);
     log_print("WB Received: %s\n", line);
     if (!words) return;
-    if (words[0]) {
+    // A blank line during a search is no command: it is passed over, never
+    // held back in front of the lines behind it.
+    const bool blank_during_search = words[0] && *words[0] == '\0' && searcher.search_mode != SEARCH_IDLE;
+    if (words[0] && !blank_during_search) {
         switch (searcher.search_mode) {
         case SEARCH_ANALYSING: command_while_analysing(words, line); break;
         case SEARCH_PONDERING: command_while_pondering(words, line); break;

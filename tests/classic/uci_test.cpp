@@ -399,6 +399,31 @@ TEST_F(ClassicUci, StopAndPositionAndGoInOneBurstAnswerTheOldSearchThenTheNewOne
     EXPECT_TRUE(is_lawful_bestmove(after_d4, engine->last_line(), why)) << why;
 }
 
+// A "go" that came during a search once held the "stop" and "isready" behind
+// it, and nothing but "quit" was answered again. "stop", "ponderhit" and
+// "isready" act on the running search whatever waits before them; the waiting
+// "go" then starts its own search and answers for itself.
+TEST_F(ClassicUci, AGoDuringASearchHoldsNothingBack) {
+    auto engine = start_uci();
+    StockfishReferee start_position = position_of("position startpos");
+    for (const char *go : {"go infinite", "go ponder", "go ponder wtime 60000 btime 60000"}) {
+        engine->write_line("position startpos");
+        engine->write_line(go);
+        pause_ms(300);
+        engine->write_raw(std::string(go).find("ponder") != std::string::npos ? "go depth 1\nponderhit\nstop\nisready\n"
+                                                                               : "go depth 1\nstop\nisready\n");
+        auto first = engine->read_until_prefix("bestmove", ANSWER_TIMEOUT_MS);
+        ASSERT_TRUE(first.has_value()) << go;
+        std::string why;
+        EXPECT_TRUE(is_lawful_bestmove(start_position, engine->last_line(), why)) << go << ": " << why;
+        auto second = engine->read_until_prefix("bestmove", ANSWER_TIMEOUT_MS);
+        ASSERT_TRUE(second.has_value()) << go << ": the waiting go";
+        EXPECT_TRUE(is_lawful_bestmove(start_position, engine->last_line(), why)) << go << ": " << why;
+        first->insert(first->end(), second->begin(), second->end());
+        EXPECT_EQ(std::count(first->begin(), first->end(), "readyok"), 1) << go;
+    }
+}
+
 // isready is answered while the search goes on. Regression: lines read by the
 // poll deep inside a search replaced the board and the table under it.
 TEST_F(ClassicUci, IsreadyIsAnsweredDuringASearchAndLinesThatChangeTheBoardWaitForItsAnswer) {

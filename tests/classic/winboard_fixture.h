@@ -75,6 +75,27 @@ protected:
         EXPECT_TRUE(referee.set_position(fen)) << fen;
         return referee;
     }
+    // The next count lines that are not empty, each engine move checked
+    // against the referee's position and played there; a move line reads
+    // "move" unless moves_by_name.
+    std::vector<std::string> next_lines(ClassicReferee &referee, std::size_t count, const std::string &what,
+                                        bool moves_by_name = false) {
+        std::vector<std::string> lines;
+        while (lines.size() < count) {
+            auto line = engine->read_line(SEARCH_TIMEOUT_MS);
+            if (!line) {
+                ADD_FAILURE() << what << ": " << lines.size() << " of " << count << " lines";
+                break;
+            }
+            if (line->empty()) continue;
+            const bool is_move = line->rfind("move ", 0) == 0;
+            if (is_move) {
+                EXPECT_TRUE(referee.play(line->substr(5))) << what << ": " << *line;
+            }
+            lines.push_back(is_move && !moves_by_name ? "move" : *line);
+        }
+        return lines;
+    }
     // Reads until a line that begins with prefix; returns it, empty on timeout.
     std::string line_starting(const std::string &prefix, int timeout_ms = SEARCH_TIMEOUT_MS) {
         while (auto line = engine->read_line(timeout_ms))

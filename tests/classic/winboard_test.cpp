@@ -131,6 +131,21 @@ TEST_F(ClassicWinboard, FixedTimeHoldsForEveryLaterMove) {
     }
 }
 
+// A fixed time from 10,737,419 s up overflowed twice the budget: UBSan ended
+// the program, and the optimised build stopped after the third iteration.
+TEST_F(ClassicWinboard, AHugeFixedTimeThinksUntilToldToMove) {
+    start_winboard(EXTRA_INFO_INI);
+    ask("nopost");
+    ask("st 21474837");
+    send("go");
+    EXPECT_EQ(line_starting("I will think"), "I will think for 21474836.47 sec.");
+    // Still thinking a second later; "?" then has it move.
+    EXPECT_TRUE(engine->silent_for(1000));
+    send("?");
+    ClassicReferee referee;
+    expect_legal_move(referee, "st 21474837");
+}
+
 TEST_F(ClassicWinboard, UsermovePromotionsAndRefusedMoves) {
     start_winboard();
     ask("setboard 8/4P2k/8/8/8/8/8/K7 w - - 0 1");
@@ -204,23 +219,39 @@ TEST_F(ClassicWinboard, ResultLinesAloneOrAfterTheMove) {
         ASSERT_TRUE(referee.set_position(c.fen));
         std::istringstream before(c.before);
         for (std::string move; before >> move;) ASSERT_TRUE(referee.play(move)) << move;
-        std::vector<std::string> lines;
-        while (lines.size() < c.expected.size()) {
-            auto line = engine->read_line(SEARCH_TIMEOUT_MS);
-            ASSERT_TRUE(line.has_value()) << c.fen;
-            if (line->empty()) continue;
-            const bool is_move = line->rfind("move ", 0) == 0;
-            if (is_move) {
-                EXPECT_TRUE(referee.play(line->substr(5))) << c.fen << ": " << *line;
-            }
-            lines.push_back(is_move && c.expected[0] == "move" ? "move" : *line);
-        }
-        EXPECT_EQ(lines, c.expected) << c.fen;
+        EXPECT_EQ(next_lines(referee, c.expected.size(), c.fen, c.expected[0] != "move"), c.expected) << c.fen;
         // Nothing more: the game is over and the engine waits.
         EXPECT_EQ(ask("go"), std::vector<std::string>{}) << c.fen;
         send("quit");
         EXPECT_EQ(engine->wait_exit(), 0);
     }
+}
+
+// After a game won by a mate in one, a stalemate (or a mate) with no legal
+// move was announced from the last search's mate score: "0-1 {Tolvek: Black
+// mates}" for a stalemate with black to move.
+TEST_F(ClassicWinboard, AResultNeverComesFromTheLastSearchsScore) {
+    struct Case {
+        const char *fen;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"7k/5Q2/6K1/8/8/8/8/8 w - - 0 1", {"move", "1-0 {Tolvek: White mates}"}},
+        {"7k/8/6QK/8/8/8/8/8 b - - 0 1", {"1/2-1/2 {Tolvek: Stalemate}"}},
+        {"7k/5Q2/6K1/8/8/8/8/8 w - - 0 1", {"move", "1-0 {Tolvek: White mates}"}},
+        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", {"1-0 {Tolvek: White mates}"}},
+    };
+    start_winboard(NO_BOOK_INI);
+    ask("nopost");
+    ask("sd 4");
+    for (const Case &c : cases) {
+        ask(std::string("setboard ") + c.fen);
+        send("go");
+        ClassicReferee referee;
+        ASSERT_TRUE(referee.set_position(c.fen));
+        EXPECT_EQ(next_lines(referee, c.expected.size(), c.fen), c.expected) << c.fen;
+    }
+    send("quit");
+    EXPECT_EQ(engine->wait_exit(), 0);
 }
 
 TEST_F(ClassicWinboard, ResignsOnTheFourthBadScoreAndStillMoves) {

@@ -133,12 +133,6 @@ TEST_F(Notation, FenErrorsFallBackToTheStartPosition) {
         {"", "FEN error: There isn't white king\nFEN error: There isn't black king\n"},
         {"P3k3/8/8/8/8/8/8/4K2p w - - 0 1",
          "FEN error: There is a white pawn at rank 8\nFEN error: There is a black pawn at rank 1\n"},
-        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", ""},
-        {"4k3/8/8/8/8/8/8/R3K3 w K - 0 1", "FEN error: WCK flag is set, but there isn't white kingside rook\n"},
-        {"4k3/8/8/8/8/8/8/4K2R w KQkq - 0 1",
-         "FEN error: BCK flag is set, but there isn't black kingside rook\n"
-         "FEN error: WCQ flag is set, but there isn't white queenside rook\n"
-         "FEN error: BCQ flag is set, but there isn't black queenside rook\n"},
         {"k7/8/NNNNNNNN/NNNNNNNN/8/8/8/K7 w - - 0 1", "FEN error: total pieces and pawns per side must be < 16\n"},
         {"4k3/8/8/8/8/8/8/3KK3 w - - 0 1", "FEN error: There is more than one white king\n"},
         {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", "FEN error: The side not to move is in check\n"},
@@ -152,6 +146,38 @@ TEST_F(Notation, FenErrorsFallBackToTheStartPosition) {
             EXPECT_EQ(game_board.game_ply, GAME_PLY_NO_BOOK);
         }
     }
+}
+
+// A castling letter without its rook once threw the whole position away for
+// the start position, and the engine then answered moves of another game.
+TEST_F(Notation, CastlingLettersWithoutTheirRooksAreDroppedAndThePositionKept) {
+    struct Case {
+        const char *fen, *errors, *kept;
+    } cases[] = {
+        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "", "4k3/8/8/8/8/8/8/4K2R w K - 0 1"},
+        {"4k3/8/8/8/8/8/8/R3K3 w K - 0 1", "FEN error: WCK flag is set, but there isn't white kingside rook\n",
+         "4k3/8/8/8/8/8/8/R3K3 w - - 0 1"},
+        {"4k3/8/8/8/8/8/8/4K2R w KQkq - 0 1",
+         "FEN error: BCK flag is set, but there isn't black kingside rook\n"
+         "FEN error: WCQ flag is set, but there isn't white queenside rook\n"
+         "FEN error: BCQ flag is set, but there isn't black queenside rook\n",
+         "4k3/8/8/8/8/8/8/4K2R w K - 0 1"},
+        // LCT II's CMB.06: the queen-side right names a rook that has left a8.
+        {"2r1k2r/2pn1pp1/1p3n1p/p3PP2/4q2B/P1P5/2Q1N1PP/R4RK1 w q - 0 1",
+         "FEN error: BCQ flag is set, but there isn't black queenside rook\n",
+         "2r1k2r/2pn1pp1/1p3n1p/p3PP2/4q2B/P1P5/2Q1N1PP/R4RK1 w - - 0 1"},
+    };
+    for (const auto &c : cases) {
+        output.clear();
+        game_board.set_from_fen(c.fen);
+        EXPECT_EQ(output, c.errors) << c.fen;
+        EXPECT_EQ(game_board.to_fen(), c.kept) << c.fen;
+        EXPECT_EQ(game_board.position_key, game_board.compute_key()) << c.fen;
+    }
+    // A right that is dropped is no move: the king cannot castle on that side.
+    game_board.set_from_fen("4k3/8/8/8/8/8/8/R3K3 w K - 0 1");
+    EXPECT_EQ(game_board.parse_move("e1g1"), NO_MOVE);
+    EXPECT_EQ(game_board.parse_move("e1c1"), NO_MOVE);
 }
 
 TEST_F(Notation, PlacementBeyondTheBoardIsIgnored) {
@@ -178,7 +204,6 @@ TEST_F(Notation, FenAcceptanceFollowsTheReader) {
         {"8/8/8/8/8/8/8/4K3 w - - 0 1", false},
         {"4k3/8/8/8/8/8/8/4KK2 w - - 0 1", false},
         {"P3k3/8/8/8/8/8/8/4K3 w - - 0 1", false},
-        {"4k3/8/8/8/8/8/8/4K3 w K - 0 1", false},
         {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", false},  // the side not to move is in check
         {"", false},
     };

@@ -271,6 +271,11 @@ protected:
                     go();
                 }
             }
+        } else if (!owed_answers.empty()) {
+            // A search with limits of its own may still run: as a GUI, send
+            // no "go" before its answer, since a "stop" behind that "go"
+            // would end the running search rather than the new one.
+            if (chance(50)) new_position();
         } else {
             switch (random(0, 5)) {
             case 0: burst += "ucinewgame\n"; [[fallthrough]];

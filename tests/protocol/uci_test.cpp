@@ -166,10 +166,11 @@ protected:
     // Reads the bestmove line and expects it to answer the position line: a
     // legal move, and a legal expected reply when one follows.
     static Bestmove expect_lawful_bestmove(ChildProcess &engine, const std::string &position,
-                                           const std::string &what, int timeout_ms = REPLY_MS) {
+                                           const std::string &what, int timeout_ms = REPLY_MS,
+                                           std::vector<std::string> *seen = nullptr) {
         MoveReferee referee;
         EXPECT_TRUE(referee.set_uci_position(position)) << position;
-        const Bestmove answer = read_bestmove(engine, timeout_ms);
+        const Bestmove answer = read_bestmove(engine, timeout_ms, seen);
         std::string why;
         EXPECT_TRUE(referee.is_lawful_bestmove(answer.line, why)) << what << ": " << why;
         return answer;
@@ -564,12 +565,38 @@ TEST_F(Uci, LinesDuringASearchWaitForItsAnswer) {
     set_default(expected, "Hash", "8");
     EXPECT_EQ(current_identity(*engine), identity_block(expected));
 
-    // A "go" sent before the last search has answered waits for it; the
-    // "stop" behind it is for the search that "go" starts.
+    quit(*engine);
+}
+
+// A "go" that came during a search once held the "stop" behind it, and the
+// running search could then only be ended by "quit". "stop", "ponderhit" and
+// "isready" act on the running search whatever waits before them; the
+// waiting "go" then starts its own search and answers for itself.
+TEST_F(Uci, AGoDuringASearchHoldsNothingBack) {
+    auto engine = start();
+    for (const char *go : {"go infinite", "go ponder"}) {
+        const std::string what = std::string(go) + ", then go depth 1";
+        engine->write_line("position startpos");
+        engine->write_line(go);
+        await_running_search(*engine);
+        engine->write_raw("go depth 1\nstop\nisready\n");
+        std::vector<std::string> seen;
+        expect_lawful_bestmove(*engine, "position startpos", what, PROMPT_MS, &seen);
+        expect_lawful_bestmove(*engine, "position startpos", what + ": its own search", REPLY_MS, &seen);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "readyok"), 1) << what;
+    }
+    // Waiting lines keep their order: the position before the waiting "go"
+    // is its position, and a second "stop" is for the search it starts.
     engine->write_line("position startpos");
-    engine->write_raw("go depth 3\nposition startpos moves d2d4\ngo infinite\nstop\n");
-    expect_lawful_bestmove(*engine, "position startpos", "go depth 3");
-    expect_lawful_bestmove(*engine, "position startpos moves d2d4", "go infinite, stop", PROMPT_MS);
+    engine->write_line("go infinite");
+    await_running_search(*engine);
+    engine->write_raw("position startpos moves d2d4\ngo infinite\nstop\n");
+    expect_lawful_bestmove(*engine, "position startpos", "the first stop", PROMPT_MS);
+    EXPECT_FALSE(has_bestmove(lines_for(*engine, RUNNING_MS))) << "the waiting go runs until its own stop";
+    engine->write_line("isready");
+    EXPECT_TRUE(engine->read_until("readyok", REPLY_MS));
+    engine->write_line("stop");
+    expect_lawful_bestmove(*engine, "position startpos moves d2d4", "the second stop", PROMPT_MS);
     quit(*engine);
 }
 
@@ -700,6 +727,21 @@ TEST_F(Uci, CastlingNeedsTheCornerRook) {
 
 // A position line longer than the 4095-character buffer was cut, and its
 // rest read as a line of its own: the engine then answered for another board.
+// A castling letter whose rook has left its corner (LCT II's CMB.06) once
+// set up the start position instead, and the engine answered b1c3.
+TEST_F(Uci, ACastlingLetterWithoutItsRookKeepsThePosition) {
+    const std::string placement = "2r1k2r/2pn1pp1/1p3n1p/p3PP2/4q2B/P1P5/2Q1N1PP/R4RK1 w ";
+    auto engine = start();
+    for (const char *moves : {"", " moves e5f6"}) {
+        // The referee is given the position without the letter: the same game.
+        const std::string position = "position fen " + placement + "q - 0 1" + moves;
+        engine->write_line(position);
+        engine->write_line("go depth 3");
+        expect_lawful_bestmove(*engine, "position fen " + placement + "- - 0 1" + moves, position);
+    }
+    quit(*engine);
+}
+
 TEST_F(Uci, LinesUpToTheLongestGameAreReadWhole) {
     // Knights out and back 220 times, then 1. e4: 881 plies in 4429 characters.
     std::string position = "position startpos moves";

@@ -153,9 +153,13 @@ TEST_F(Winboard, CommandsDuringTheSearch) {
     ask("st 30");
     engine->write_line("go");
     EXPECT_EQ(engine->read_until("## (Think) Left time: 0 Thinking time: 3000").has_value(), true);
-    // Answered while thinking, not after.
+    // Answered while thinking, not after; a blank line before it once held
+    // the ping back until the move.
+    engine->write_raw("\n");
     engine->write_line("ping 5");
-    EXPECT_TRUE(engine->read_until("pong 5", 5000));
+    const auto before_pong_5 = engine->read_until("pong 5", 5000);
+    ASSERT_TRUE(before_pong_5);
+    for (const auto &line : *before_pong_5) EXPECT_NE(line.rfind("move ", 0), 0u) << line;
     engine->write_line("?");
     MoveReferee referee;
     expect_legal_move(referee, "move now", 5000);
@@ -169,6 +173,7 @@ TEST_F(Winboard, CommandsDuringTheSearch) {
 
     // An endless analysis ends on "exit".
     engine->write_line("analyze");
+    engine->write_raw("\n");
     engine->write_line("ping 6");
     EXPECT_TRUE(engine->read_until("pong 6", 5000));
     engine->write_line("exit");
@@ -179,6 +184,20 @@ TEST_F(Winboard, CommandsDuringTheSearch) {
     EXPECT_TRUE(engine->read_until("## (Think) Left time: 0 Thinking time: 3000"));
     engine->write_line("quit");
     EXPECT_EQ(engine->wait_exit(5000), 0);
+}
+
+// A castling letter whose rook has left its corner (LCT II's CMB.06) once
+// set up the start position instead, and the engine answered b1c3.
+TEST_F(Winboard, ACastlingLetterWithoutItsRookKeepsThePosition) {
+    const std::string fen = "2r1k2r/2pn1pp1/1p3n1p/p3PP2/4q2B/P1P5/2Q1N1PP/R4RK1 w q - 0 1";
+    ask("st 1");
+    const auto said = ask("setboard " + fen);
+    EXPECT_EQ(said, std::vector<std::string>{"FEN error: BCQ flag is set, but there isn't black queenside rook"});
+    engine->write_line("go");
+    MoveReferee referee;
+    // The same game without the letter.
+    referee.set_position("2r1k2r/2pn1pp1/1p3n1p/p3PP2/4q2B/P1P5/2Q1N1PP/R4RK1 w - - 0 1");
+    expect_legal_move(referee, "go after setboard");
 }
 
 TEST_F(Winboard, ResultLines) {
