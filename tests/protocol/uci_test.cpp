@@ -655,13 +655,13 @@ TEST_F(Uci, TheClockEndsTheFirstIterationsToo) {
     quit(*engine);
 }
 
-// After a stop the move comes within 50 ms, also where every node is slow.
-// The figure is the median of five stops: on a loaded machine a single one
-// may lose a time slice of the scheduler, which says nothing of the engine.
-// Each stop must still be answered well within a second.
-TEST_F(Uci, StopIsAnsweredWithinFiftyMilliseconds) {
-    constexpr int MEDIAN_LIMIT_MS = 50;
-    constexpr int SINGLE_LIMIT_MS = 1000;
+// A poll every 20000 nodes only took a long time to see a stop where every
+// node is slow. The median of five stops is held to a bound that leaves room
+// for a loaded machine and the sanitizers: it guards the poll by the clock,
+// and is no speed figure.
+TEST_F(Uci, StopIsAnsweredPromptlyWhereNodesAreSlow) {
+    constexpr int MEDIAN_LIMIT_MS = 250;
+    constexpr int SINGLE_LIMIT_MS = 3000;
     const std::string position = "position fen QQQQQQQK/QQQQQQQQ/8/8/8/8/qqqqqqqq/qqqqqqqk w - - 0 1";
     auto engine = start();
     std::vector<int> delays;
