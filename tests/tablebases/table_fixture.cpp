@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <stdexcept>
 
 #include "emd_writer.h"
@@ -41,7 +40,18 @@ std::string table_file_name(const std::string &name, int side, const std::string
     throw std::invalid_argument("no name form " + form);
 }
 
-void write_class(const std::string &directory, const std::string &name, const std::string &form) {
+namespace {
+
+constexpr const char *PLAIN = "plain", *COMPRESSED = "compressed", *EMD = "emd";
+
+std::string fixture_subdirectory(const std::string &root, const char *name) {
+    const std::string path = root + "/" + name;
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+// Solves the class if need be and writes both sides.
+void solve_and_write_class(const std::string &directory, const std::string &name, const std::string &form) {
     const SolvedClass &c = solved(name);
     for (int side = 0; side < 2; ++side) {
         std::vector<uint8_t> bytes = c.table_bytes(side);
@@ -50,20 +60,58 @@ void write_class(const std::string &directory, const std::string &name, const st
     }
 }
 
-const SmallTables &small_tables() {
-    static TempDir directory;
-    static std::unique_ptr<SmallTables> tables;
-    if (tables) return *tables;
-    tables = std::make_unique<SmallTables>();
-    tables->plain_directory = directory.subdirectory("plain");
-    tables->compressed_directory = directory.subdirectory("compressed");
+#ifdef TABLEBASE_FIXTURE_DIR
+// Copies both sides of a class the build has written; false when it has not.
+// A compressed file reads the same under every name form.
+bool copy_prepared_class(const std::string &directory, const std::string &name, const std::string &form) {
+    const std::string from = std::string(TABLEBASE_FIXTURE_DIR) + "/" + (form.empty() ? PLAIN : EMD) + "/";
+    const std::string prepared_form = form.empty() ? "" : "emd";
+    for (int side = 0; side < 2; ++side)
+        if (!std::filesystem::exists(from + table_file_name(name, side, prepared_form))) return false;
+    for (int side = 0; side < 2; ++side)
+        std::filesystem::copy_file(from + table_file_name(name, side, prepared_form),
+                                   directory + "/" + table_file_name(name, side, form),
+                                   std::filesystem::copy_options::overwrite_existing);
+    return true;
+}
+#endif
+
+}  // namespace
+
+void write_class(const std::string &directory, const std::string &name, const std::string &form) {
+#ifdef TABLEBASE_FIXTURE_DIR
+    if (copy_prepared_class(directory, name, form)) return;
+#endif
+    solve_and_write_class(directory, name, form);
+}
+
+void write_fixture_tables(const std::string &root) {
+    const std::string plain = fixture_subdirectory(root, PLAIN), compressed = fixture_subdirectory(root, COMPRESSED),
+                      emd = fixture_subdirectory(root, EMD);
     static const char *const FORMS[] = {"emd", "underscore", "underscore_noext", "dos83", "emd"};
     int form = 0;
     for (const char *name : SMALL_CLASSES) {
-        write_class(tables->plain_directory, name, "");
-        write_class(tables->compressed_directory, name, FORMS[form++]);
+        solve_and_write_class(plain, name, "");
+        solve_and_write_class(compressed, name, FORMS[form++]);
+        solve_and_write_class(emd, name, "emd");
+        const std::string values = root + "/" + values_file_name(name);
+        std::filesystem::create_directories(std::filesystem::path(values).parent_path());
+        solved(name).write_values(values);
     }
-    return *tables;
+}
+
+const SmallTables &small_tables() {
+#ifdef TABLEBASE_FIXTURE_DIR
+    static const SmallTables tables{std::string(TABLEBASE_FIXTURE_DIR) + "/" + PLAIN,
+                                    std::string(TABLEBASE_FIXTURE_DIR) + "/" + COMPRESSED};
+#else
+    static TempDir directory;
+    static const SmallTables tables = [] {
+        write_fixture_tables(directory.path());
+        return SmallTables{directory.path() + "/" + PLAIN, directory.path() + "/" + COMPRESSED};
+    }();
+#endif
+    return tables;
 }
 
 int probe_position(const SolverPosition &p) {

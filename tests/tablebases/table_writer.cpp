@@ -1,6 +1,8 @@
 #include "table_writer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -254,9 +256,14 @@ int SolvedClass::longest_win() const {
     return longest;
 }
 
+uint64_t SolvedClass::key_count() const {
+    uint64_t count = 2;
+    for (int k = 0; k < men_; ++k) count *= 64;
+    return count;
+}
+
 void SolvedClass::solve() {
-    uint64_t size = 2;
-    for (int k = 0; k < men_; ++k) size *= 64;
+    const uint64_t size = key_count();
     value_.assign(size, 0);
     legal_.assign(size, ILLEGAL);
     std::vector<uint8_t> remaining(size, 0), capture(size, 0);
@@ -389,6 +396,22 @@ std::vector<uint8_t> SolvedClass::table_bytes(int side) const {
     return bytes;
 }
 
+void SolvedClass::write_values(const std::string &path) const {
+    std::vector<uint8_t> bytes(legal_);
+    bytes.resize(legal_.size() + value_.size() * sizeof(int16_t));
+    std::memcpy(bytes.data() + legal_.size(), value_.data(), value_.size() * sizeof(int16_t));
+    write_file(path, bytes);
+}
+
+void SolvedClass::read_values(const std::string &path) {
+    const uint64_t size = key_count();
+    const std::vector<uint8_t> bytes = read_file(path);
+    if (bytes.size() != size * (1 + sizeof(int16_t))) throw std::runtime_error(path + ": not the values of " + name_);
+    legal_.assign(bytes.begin(), bytes.begin() + std::ptrdiff_t(size));
+    value_.resize(size);
+    std::memcpy(value_.data(), bytes.data() + size, size * sizeof(int16_t));
+}
+
 const SolvedClass *solved_class_for(const SolverPosition &p, bool *exchanged) {
     auto &classes = solved_classes();
     for (int strong = 0; strong < 2; ++strong) {
@@ -435,9 +458,19 @@ const SolvedClass &solved(const std::string &name) {
     auto it = classes.find(name);
     if (it != classes.end()) return *it->second;
     auto solved_class = std::make_unique<SolvedClass>(name);
+#ifdef TABLEBASE_FIXTURE_DIR
+    // Solving under the sanitizers takes seconds a class: read what the build solved.
+    const std::string prepared = std::string(TABLEBASE_FIXTURE_DIR) + "/" + values_file_name(name);
+    if (std::filesystem::exists(prepared)) {
+        solved_class->read_values(prepared);
+        return *(classes[name] = std::move(solved_class));
+    }
+#endif
     solved_class->solve();
     return *(classes[name] = std::move(solved_class));
 }
+
+std::string values_file_name(const std::string &name) { return "values/" + name + ".values"; }
 
 void write_file(const std::string &path, const std::vector<uint8_t> &bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -446,6 +479,12 @@ void write_file(const std::string &path, const std::vector<uint8_t> &bytes) {
 }
 
 std::vector<uint8_t> read_file(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read: a byte at a time takes seconds a megabyte in the debug build.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::vector<uint8_t> bytes(size_t(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char *>(bytes.data()), std::streamsize(bytes.size()));
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return bytes;
 }

@@ -2,6 +2,8 @@
 // KRK, KBK, KNK, KPK, KQKR) with its own move generator, and the writing of
 // each side's table through the library's index functions under the file
 // names the registry looks for. Unreachable entries hold the "no value" byte.
+// A test binary built with TABLEBASE_FIXTURE_DIR reads the values of the
+// classes the build has solved from there instead of solving them again.
 #pragma once
 
 #include <cstdint>
@@ -49,8 +51,13 @@ public:
     void solve();
     // The plain 8-bit bytes of one side's table, indexed by the library.
     std::vector<uint8_t> table_bytes(int side) const;
+    // The solved values as a file, and back: one legality byte per key, then
+    // one 16-bit value per key in the machine's byte order.
+    void write_values(const std::string &path) const;
+    void read_values(const std::string &path);
 
 private:
+    uint64_t key_count() const;   // a square per man and the side to move
     uint64_t key_of(const SolverPosition &p) const;
     SolverPosition position_of(uint64_t key) const;
     std::string name_;
@@ -66,8 +73,11 @@ private:
 const SolvedClass *solved_class_for(const SolverPosition &p, bool *exchanged);
 // The value of any position of the solved classes (bare kings: draw).
 int solved_value(const SolverPosition &p);
-// Solves the class once per process (with what it needs first) and returns it.
+// Solves the class once per process (with what it needs first), or reads the
+// values the build solved, and returns it.
 const SolvedClass &solved(const std::string &name);
+// Where the build writes the solved values of a class under its fixture directory.
+std::string values_file_name(const std::string &name);
 
 // Writes the side's bytes to directory/name.nbw or .nbb.
 void write_file(const std::string &path, const std::vector<uint8_t> &bytes);
