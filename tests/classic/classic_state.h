@@ -51,8 +51,6 @@ public:
         keep_settings();
         keep_search();
     }
-    // Puts everything back now rather than when the restorer ends.
-    void restore() { saved_.restore(); }
 
 private:
     void keep_position() {

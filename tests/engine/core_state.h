@@ -50,8 +50,6 @@ public:
                         castle_delta_a8h1);
         saved_.on_restore(reset_hooks);
     }
-    // Puts everything back now rather than when the restorer ends.
-    void restore() { saved_.restore(); }
 
     // Printed text to standard output, no log, no exit clean-up, no input:
     // the core as a process starts it.
