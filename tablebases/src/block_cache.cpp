@@ -41,9 +41,11 @@ uint8_t *cache_memory = nullptr;
 uint32_t slot_count = 0;
 uint32_t lru_head = NO_SLOT, lru_tail = NO_SLOT, free_head = NO_SLOT;
 
-// Whole sides in memory: their length in entries, and the mapping when mapped.
+// Whole sides in memory: their length in entries, the mapping when mapped,
+// and whether the library allocated the memory of a side read in.
 uint64_t in_memory_entries[TB_CLASS_COUNT + 1][TB_SIDES];
 size_t mapped_bytes[TB_CLASS_COUNT + 1][TB_SIDES];
+bool loaded_into_library_memory[TB_CLASS_COUNT + 1][TB_SIDES];
 
 CacheSlot &slot(uint32_t s) { return reinterpret_cast<CacheSlot *>(cache_memory)[s - 1]; }
 
@@ -326,6 +328,7 @@ int load_table_side(int id, int side, void *memory) {
     std::fclose(file);
     d.in_memory_table[side] = table;
     in_memory_entries[id][side] = entries;
+    loaded_into_library_memory[id][side] = memory == nullptr;
     return 1;
 }
 
@@ -371,4 +374,17 @@ void unmap_table_side(int id, int side) {
     d.in_memory_table[side] = nullptr;
     in_memory_entries[id][side] = 0;
     mapped_bytes[id][side] = 0;
+}
+
+void release_table_side(int id, int side) {
+    if (!valid_class_side(id, side)) return;
+    if (mapped_bytes[id][side] != 0) {
+        unmap_table_side(id, side);
+        return;
+    }
+    TablebaseDescriptor &d = tablebase_classes[id];
+    if (loaded_into_library_memory[id][side]) std::free(d.in_memory_table[side]);
+    loaded_into_library_memory[id][side] = false;
+    d.in_memory_table[side] = nullptr;
+    in_memory_entries[id][side] = 0;
 }

@@ -7,6 +7,7 @@
 
 #include "bitboards.h"
 #include "board.h"
+#include "classic_state.h"
 #include "board_print.h"
 #include "game.h"
 #include "messages.h"
@@ -14,9 +15,8 @@
 
 namespace {
 
-class ClassicBoard : public ::testing::Test {
+class ClassicBoard : public ClassicTest {
 protected:
-    static void SetUpTestSuite() { init_bitboard_tables(); }
     void SetUp() override { new_game(); }
 };
 

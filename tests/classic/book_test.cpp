@@ -40,13 +40,7 @@ protected:
         fixed_seed_value = 1;
         extra_info = 0;
     }
-    void TearDown() override {
-        use_book_file("libro.bin");
-        book_seed_source = saved_seed_source;
-        extra_info = 0;
-        fs::remove_all(dir);
-        ClassicMoves::TearDown();
-    }
+    void TearDown() override { fs::remove_all(dir); }
 
     static void use_book_file(const fs::path &path) {
         std::snprintf(book_file_name, sizeof book_file_name, "%s", path.c_str());
@@ -95,7 +89,6 @@ protected:
     }
 
     fs::path dir;
-    uint32_t (*saved_seed_source)() = book_seed_source;
 };
 
 }  // namespace

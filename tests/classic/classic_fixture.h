@@ -1,6 +1,6 @@
 // Shared set-up of the classic engine's move tests: tables built once, a
-// fresh game per test, positions from FEN, a snapshot of every structure the
-// moves touch, and the published perft counts.
+// fresh game per test and the globals put back after it, positions from FEN,
+// a snapshot of every structure the moves touch, and the published perft counts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "bitboards.h"
 #include "board.h"
+#include "classic_state.h"
 #include "fen.h"
 #include "game.h"
 #include "hash.h"
@@ -19,17 +20,12 @@
 #include "notation.h"
 #include "perft_file.h"
 
-class ClassicMoves : public ::testing::Test {
+class ClassicMoves : public ClassicTest {
 protected:
-    static void SetUpTestSuite() {
-        init_zobrist_keys();
-        init_bitboard_tables();
-    }
     void SetUp() override {
         set_language(LANGUAGE_ENGLISH);
         new_game();
     }
-    void TearDown() override { set_language(LANGUAGE_ENGLISH); }
 
     // Sets a position the test relies on; a refused FEN fails the test.
     static void position(const std::string &fen) { ASSERT_TRUE(parse_fen(fen.c_str())) << fen; }

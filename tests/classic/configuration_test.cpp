@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "classic_state.h"
 #include "configuration.h"
 #include "logging.h"
 #include "messages.h"
@@ -16,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Each test reads its own tolvek.ini in a fresh working directory.
-class ClassicConfiguration : public ::testing::Test {
+class ClassicConfiguration : public ClassicTest {
 protected:
     void SetUp() override {
         previous = fs::current_path();
@@ -29,7 +30,6 @@ protected:
     void TearDown() override {
         fs::current_path(previous);
         fs::remove_all(dir);
-        read_config();  // back to the defaults for the tests that follow
     }
     void read(const std::string &text) {
         std::ofstream(dir / "tolvek.ini", std::ios::binary) << text;

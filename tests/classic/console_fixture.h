@@ -4,6 +4,7 @@
 #pragma once
 
 #include "child_process.h"
+#include "classic_state.h"
 
 #include <filesystem>
 #include <fstream>
@@ -64,8 +65,9 @@ struct Transcript {
     int code;
 };
 
-// Each test runs the program in its own empty working directory.
-class ClassicConsole : public ::testing::Test {
+// Each test runs the program in its own empty working directory; what the
+// test process itself plays on the core's board is put back afterwards.
+class ClassicConsole : public ClassicTest {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("tolvek-classic-console-" + std::to_string(getpid()) + "-" +

@@ -9,6 +9,7 @@
 
 #include "bitboards.h"
 #include "board.h"
+#include "classic_state.h"
 #include "evaluation.h"
 #include "game.h"
 
@@ -110,14 +111,12 @@ Mirror mirror(const Position &setup) {
 
 const char *const PHASE_NAMES[] = {"opening", "middlegame", "ending"};
 
-class ClassicEvaluation : public ::testing::Test {
+class ClassicEvaluation : public ClassicTest {
 protected:
-    static void SetUpTestSuite() { init_bitboard_tables(); }
     void SetUp() override {
         new_game();
         root_piece_count = 0;
     }
-    void TearDown() override { root_piece_count = 0; }
 };
 
 }  // namespace

@@ -24,11 +24,6 @@ protected:
         search_ply = 0;
         search_counters = SearchCounters{};
     }
-    void TearDown() override {
-        winboard_mode = uci_mode = extra_info = 0;
-        tt_free();
-        ClassicMoves::TearDown();
-    }
 };
 
 }  // namespace

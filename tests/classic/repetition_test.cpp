@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "board.h"
+#include "classic_state.h"
 #include "repetition.h"
 
 namespace {
@@ -24,9 +25,12 @@ bool repeats(int reversible, int depth, std::initializer_list<int> plies_with_ke
     return is_repetition();
 }
 
+// The tests write the game's history; the fixture puts it back.
+class ClassicRepetition : public ClassicTest {};
+
 }  // namespace
 
-TEST(ClassicRepetition, OnceInsideTheSearchTwiceBeforeTheRoot) {
+TEST_F(ClassicRepetition, OnceInsideTheSearchTwiceBeforeTheRoot) {
     // The root stood at game ply 8; two plies below it the position came back.
     EXPECT_TRUE(repeats(10, 2, {8}));
     // Seen once in the game before the root: not yet a draw.
@@ -37,7 +41,7 @@ TEST(ClassicRepetition, OnceInsideTheSearchTwiceBeforeTheRoot) {
     EXPECT_TRUE(repeats(10, 0, {8, 6}));
 }
 
-TEST(ClassicRepetition, FiftyMoveCounterBoundsTheLookBack) {
+TEST_F(ClassicRepetition, FiftyMoveCounterBoundsTheLookBack) {
     // Fewer than four reversible plies can hold no repetition.
     EXPECT_FALSE(repeats(3, 2, {8}));
     // A capture five plies ago hides everything before it.

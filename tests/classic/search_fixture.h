@@ -1,18 +1,20 @@
-// Shared set-up of the classic engine's search tests: tables and a small
-// transposition table built once, standard input replaced by a pipe the test
-// writes to (so the input poll sees exactly what a test sends), every search
-// setting back at its default before each test, and the capture of what a
-// search prints.
+// Shared set-up of the classic engine's search tests: a small transposition
+// table made for the suite, standard input replaced by a pipe the test writes
+// to (so the input poll sees exactly what a test sends) and put back after the
+// suite, every search setting back at its default before each test, and the
+// capture of what a search prints.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
 #include "bitboards.h"
 #include "board.h"
+#include "classic_state.h"
 #include "configuration.h"
 #include "evaluation.h"
 #include "fen.h"
@@ -62,23 +64,28 @@ private:
     int saved_ = -1;
 };
 
-class ClassicSearch : public ::testing::Test {
+class ClassicSearch : public ClassicTest {
 protected:
+    // The suite's table and standard input, put back after its last test.
     static void SetUpTestSuite() {
-        init_zobrist_keys();
-        init_bitboard_tables();
-        if (!hash_table) {
-            hash_size_bytes = 4 * MEGABYTE;
-            tt_allocate();
-        }
+        suite_state = std::make_unique<ClassicStateRestorer>();
+        hash_size_bytes = 4 * MEGABYTE;
+        tt_allocate();
         // Standard input: an empty pipe that stays open, written by the tests.
-        if (input_writer < 0) {
-            int fds[2];
-            ASSERT_EQ(pipe(fds), 0);
-            dup2(fds[0], 0);
-            close(fds[0]);
-            input_writer = fds[1];
-        }
+        saved_input = dup(0);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        dup2(fds[0], 0);
+        close(fds[0]);
+        input_writer = fds[1];
+    }
+    static void TearDownTestSuite() {
+        drain_input();
+        dup2(saved_input, 0);
+        close(saved_input);
+        close(input_writer);
+        saved_input = input_writer = -1;
+        suite_state.reset();
     }
     void SetUp() override {
         set_language(LANGUAGE_ENGLISH);
@@ -101,9 +108,10 @@ protected:
         reset_statistics();
         clear_search_tables();
     }
-    void TearDown() override {
-        set_language(LANGUAGE_ENGLISH);
-        winboard_mode = uci_mode = 0;
+    // Input a test sent and its search left unread must not reach the next test.
+    void TearDown() override { drain_input(); }
+    static void drain_input() {
+        while (input_available() > 0) read_input_char();
     }
 
     static void position(const std::string &fen) { ASSERT_TRUE(parse_fen(fen.c_str())) << fen; }
@@ -138,4 +146,6 @@ protected:
     }
 
     static inline int input_writer = -1;
+    static inline int saved_input = -1;
+    static inline std::unique_ptr<ClassicStateRestorer> suite_state;
 };

@@ -77,26 +77,11 @@ std::vector<uint8_t> patterned_bytes(std::size_t size) {
 class TablebaseGlue : public ClassicMoves {
 protected:
     // The tests compute indices of their own before the library is first loaded.
-    static void SetUpTestSuite() {
-        ClassicMoves::SetUpTestSuite();
-        build_enumeration_tables();
-    }
+    static void SetUpTestSuite() { build_enumeration_tables(); }
     void SetUp() override {
         ClassicMoves::SetUp();
-        std::strcpy(saved_directory, egtb_directory);
-        std::strcpy(saved_directory_as_written, egtb_directory_as_written);
-        saved_cache_bytes = egtb_cache_bytes;
         search_counters = SearchCounters{};
         search_ply = 0;
-    }
-    void TearDown() override {
-        std::strcpy(egtb_directory, saved_directory);
-        std::strcpy(egtb_directory_as_written, saved_directory_as_written);
-        egtb_cache_bytes = saved_cache_bytes;
-        initialize_tablebases(nullptr);
-        tablebase_men = 0;
-        search_ply = 0;
-        ClassicMoves::TearDown();
     }
 
     // Loads the tables of a directory list as start-up does; what it printed.
@@ -134,10 +119,6 @@ protected:
         });
         EXPECT_GT(n, stride);
     }
-
-    char saved_directory[EGTB_DIRECTORY_SIZE];
-    char saved_directory_as_written[EGTB_DIRECTORY_SIZE];
-    int64_t saved_cache_bytes;
 };
 
 TEST_F(TablebaseGlue, KnownPositionsScoreTheirMateDistance) {

@@ -1,6 +1,7 @@
 // The time budget of one move, by the kind of control.
 #include <gtest/gtest.h>
 
+#include "classic_state.h"
 #include "time_control.h"
 
 namespace {
@@ -24,9 +25,12 @@ ClockSettings control(int32_t movs_sct, int32_t minutes, int32_t increment, int3
     return c;
 }
 
+// The tests set the engine's one clock; the fixture puts it back.
+class ClassicTimeControl : public ClassicTest {};
+
 }  // namespace
 
-TEST(ClassicTimeControl, BudgetByKindOfControl) {
+TEST_F(ClassicTimeControl, BudgetByKindOfControl) {
     const BudgetCase cases[] = {
         {"40 moves in 5 minutes, 40 to go", control(40, 5, 0, 40, 30000, 30000), (30000 - 150) / 40},
         {"5 minutes, clocks level", control(0, 5, 0, 0, 30000, 30000), 1000},
@@ -52,7 +56,7 @@ TEST(ClassicTimeControl, BudgetByKindOfControl) {
     }
 }
 
-TEST(ClassicTimeControl, NewGameRestoresTheControlButNotTheClocks) {
+TEST_F(ClassicTimeControl, NewGameRestoresTheControlButNotTheClocks) {
     clock_settings = control(0, 2, 300, 7, 1234, 5678, 900);
     clock_settings.max_depth = 9;
     clock_settings.fixed_depth = 1;

@@ -39,10 +39,6 @@ inline std::string record_text(const BookStats &s) {
 
 class ClassicWorkshop : public ClassicConsole {
 protected:
-    static void SetUpTestSuite() {
-        init_zobrist_keys();
-        init_bitboard_tables();
-    }
     void SetUp() override {
         ClassicConsole::SetUp();
         set_language(LANGUAGE_ENGLISH);

@@ -3,6 +3,7 @@
 // search's input poll, driven in-process with the output captured.
 #include "application.h"
 #include "board.h"
+#include "core_state.h"
 #include "evaluation.h"
 #include "extra_protocol.h"
 #include "hash_tables.h"
@@ -32,9 +33,6 @@ std::vector<std::string> words_of(const char *line) {
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game_board.init_zobrist_keys();
-        init_tables();
-        update_piece_values();
         application = new Application();
         set_output_sink([this](const char *text, std::size_t n) { output.append(text, n); });
     }
@@ -43,9 +41,9 @@ protected:
         delete application->logger;
         delete application;
         application = nullptr;
-        set_output_sink(nullptr);
     }
     std::string output;
+    CoreStateRestorer core_state;
 };
 
 }  // namespace

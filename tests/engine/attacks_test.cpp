@@ -1,6 +1,7 @@
 // Attack tests, pins, the static exchange, repetitions and insufficient
 // material.
 #include "board.h"
+#include "core_state.h"
 #include "evaluation.h"
 #include "settings.h"
 
@@ -81,12 +82,7 @@ bool pinned_by_walking(Board &b, int square) {
 
 class Attacks : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        init_tables();
-        update_piece_values();
-        game_board.init_zobrist_keys();
-    }
-    void SetUp() override { Variant = VARIANT_NORMAL; }
+    CoreStateRestorer core_state;
 };
 
 }  // namespace

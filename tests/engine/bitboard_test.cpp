@@ -2,6 +2,7 @@
 // orders, line geometry and the castling tables.
 #include "bitboard.h"
 #include "board.h"
+#include "core_state.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -33,11 +34,11 @@ Bitboard ray_walk(int square, Bitboard occupancy, std::initializer_list<std::pai
     return set;
 }
 
+// Castling tests rebuild the tables for other homes; the restorer puts the
+// standard ones back.
 class BitboardTables : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { init_tables(); }
-    // Castling tests rebuild the tables for other homes; leave the standard ones behind.
-    void TearDown() override { init_castling_tables(A1, E1, H1, A8, E8, H8); }
+    CoreStateRestorer core_state;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The configuration file: key matching, conversions, comments, size ranges,
 // and what a missing file leaves alone.
 #include "configuration.h"
+#include "core_state.h"
 #include "evaluation.h"
 #include "scratch_directory.h"
 
@@ -45,12 +46,12 @@ protected:
         scratch.enter();
         reset_settings();
     }
-    void TearDown() override { reset_settings(); }
     void load(const std::string &text) {
         std::ofstream(CONFIGURATION_FILE) << text;
         load_configuration();
     }
     ScratchDirectory scratch;
+    CoreStateRestorer core_state;
 };
 
 }  // namespace

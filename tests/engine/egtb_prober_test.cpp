@@ -17,12 +17,6 @@ protected:
         egtb_prober.init(tables().path(), 1 << 20);
         egtb_prober.probes = egtb_prober.hits = 0;
     }
-    void TearDown() override {
-        egtb_prober.directories.clear();
-        egtb_prober.init("", 1 << 20);
-        egtb_prober.directories.clear();
-        EngineTest::TearDown();
-    }
     // Plain KQK and KRK tables, written once per test process.
     static const TempDir &tables() {
         static TempDir dir;

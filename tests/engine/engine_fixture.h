@@ -1,9 +1,11 @@
-// Shared set-up for engine tests: built tables, piece values, and the core's
-// printed text and log copy captured instead of written out.
+// Shared set-up for engine tests: built tables, piece values, the core's
+// printed text and log copy captured instead of written out, and every
+// global of the core put back as the test found it.
 #pragma once
 
 #include "bitboard.h"
 #include "board.h"
+#include "core_state.h"
 #include "engine_io.h"
 #include "evaluation.h"
 #include "hash_tables.h"
@@ -16,22 +18,8 @@
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static bool tables_built = false;
-        if (!tables_built) {
-            game_board.init_zobrist_keys();
-            init_tables();
-            tables_built = true;
-        }
-        update_piece_values();
-        Variant = VARIANT_NORMAL;
         set_output_sink([this](const char *text, std::size_t n) { output.append(text, n); });
         set_log_sink([this](const char *text, std::size_t n) { logged.append(text, n); });
-    }
-    void TearDown() override {
-        Variant = VARIANT_NORMAL;
-        use_output(SearchOutput::CONSOLE);
-        set_output_sink(nullptr);
-        set_log_sink(nullptr);
     }
     // Empty hash tables of the configured sizes, as a front end makes them.
     static void allocate_hash_tables() {
@@ -54,4 +42,5 @@ protected:
     }
     std::string output;
     std::string logged;  // the log's copy of what was printed and logged
+    CoreStateRestorer core_state;
 };

@@ -88,16 +88,8 @@ protected:
         LazyEval = 0;
         max_positional_deviation = 0;
         search_stats.clear();
-        saved_knight_value = KnightValue;
         twin.init_zobrist_keys();
     }
-    void TearDown() override {
-        LazyEval = 0;
-        KnightValue = saved_knight_value;
-        update_piece_values();
-        EngineTest::TearDown();
-    }
-    int16_t saved_knight_value = 0;
 
     // The legal moves of game_board.
     std::vector<Move> legal_moves() {

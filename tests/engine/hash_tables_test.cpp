@@ -19,10 +19,6 @@ protected:
         main_hash.allocate();
         main_hash.age = 1;
     }
-    void TearDown() override {
-        HashMB = EHashMB = PHashMB = 1;
-        EngineTest::TearDown();
-    }
     // Probes with a window and depth that ask nothing special.
     int probe(uint64_t key, int ply, int depth, Move &move, int &score) {
         bool threat = false, allow_null = true;

@@ -1,6 +1,7 @@
 // Log files: numbering, exclusive creation, the header, folder creation and
 // what reaches the log from the print routines and the input echo.
 #include "application.h"
+#include "core_state.h"
 #include "logger.h"
 #include "settings.h"
 #include "scratch_directory.h"
@@ -22,7 +23,6 @@ class LoggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         scratch.enter();
-        saved_folder = LogFolder;
         CreateLog = 1;
         LogInSingleFile = 0;
         application = new Application();
@@ -33,10 +33,6 @@ protected:
         delete application->logger;
         delete application;
         application = nullptr;
-        set_output_sink(nullptr);
-        CreateLog = 0;
-        LogInSingleFile = 0;
-        LogFolder = saved_folder;
     }
     // Opens and closes one log, as one run of the engine would.
     void one_run() {
@@ -47,7 +43,8 @@ protected:
 
     ScratchDirectory scratch;
     const fs::path &dir = scratch.path();
-    std::string saved_folder, output;
+    std::string output;
+    CoreStateRestorer core_state;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // position set up from scratch, the incremental fields agree with a rebuild
 // from the squares, and taking the move back restores every field.
 #include "board.h"
+#include "core_state.h"
 #include "evaluation.h"
 #include "notation.h"
 #include "settings.h"
@@ -155,13 +156,10 @@ void set_position(Board &b, const std::string &fen) {
 class MakeMove : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        init_tables();
-        update_piece_values();
-        game_board.init_zobrist_keys();
+        build_core_tables();
         expected.init_zobrist_keys();
     }
-    void SetUp() override { Variant = VARIANT_NORMAL; }
-    void TearDown() override { Variant = VARIANT_NORMAL; }
+    CoreStateRestorer core_state;
 };
 
 struct MoveCase {

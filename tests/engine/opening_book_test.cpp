@@ -23,7 +23,10 @@ constexpr const char *START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w
 // Probes per case when a choice is said to happen never, sometimes or always.
 constexpr uint32_t CHOICE_PROBES = 400;
 
-TEST(OpeningBookRandom, FollowsTheRuntimeLibrarySequence) {
+// The sequence is the whole program's: the fixture starts it afresh afterwards.
+class OpeningBookRandom : public EngineTest {};
+
+TEST_F(OpeningBookRandom, FollowsTheRuntimeLibrarySequence) {
     runtime_srand(1);
     for (int expected : {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358}) EXPECT_EQ(runtime_rand(), expected);
     // Seeding starts the sequence again.

@@ -1,6 +1,7 @@
 // Position keys: the generator and its seed, the order in which the tables
 // are filled, and what enters a key. Opening-book files depend on all three.
 #include "board.h"
+#include "core_state.h"
 #include "evaluation.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,7 @@ constexpr uint64_t ALL_BITS = ~uint64_t(0);
 
 class PositionKeys : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        init_tables();
-        update_piece_values();
-        game_board.init_zobrist_keys();
-    }
+    CoreStateRestorer core_state;
     // The key of the start position built term by term: the 32 men and all
     // four rights.
     static uint64_t start_key_by_hand() {

@@ -27,12 +27,6 @@ protected:
         searcher.search_mode = SEARCH_THINKING;
         searcher.post = 0;
     }
-    void TearDown() override {
-        searcher.search_mode = SEARCH_IDLE;
-        searcher.max_depth = MAX_ITERATIONS;
-        searcher.post = 1;
-        EngineTest::TearDown();
-    }
     std::string log_after_think(const char *fen, int depth) {
         position(fen);
         searcher.max_depth = depth;

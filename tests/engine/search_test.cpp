@@ -28,11 +28,6 @@ protected:
         searcher.post = 1;
         ExtraInfo = 1;
     }
-    void TearDown() override {
-        searcher.search_mode = SEARCH_IDLE;
-        searcher.max_depth = MAX_ITERATIONS;
-        EngineTest::TearDown();
-    }
     Move think(const char *fen, int depth, SearchOutput front_end) {
         position(fen);
         use_output(front_end);
@@ -70,6 +65,9 @@ const MateCase SLOW_MATES[] = {
     {"r2rb1k1/pp1q1p1p/2n1p1p1/2bp4/5P2/PP1BPR1Q/1BPN2PP/R5K1 w - - 0 1", 4},
     {"3q1rk1/p4pp1/2pb3p/3p4/6Pr/1PNQ4/P1PB1PP1/4RRK1 b - - 0 1", 5},
 };
+
+// The ordering helpers alone; the search object they work on is put back.
+class MoveOrdering : public EngineTest {};
 
 }  // namespace
 
@@ -149,7 +147,7 @@ TEST_F(SearchTest, NodeLimitStopsTheSearch) {
     EXPECT_TRUE(searcher.abort_search);
 }
 
-TEST(MoveOrdering, PickTakesTheFirstOfTheBest) {
+TEST_F(MoveOrdering, PickTakesTheFirstOfTheBest) {
     Move list[3] = {11, 22, 33};
     int scores[3] = {5, 9, 9};
     int index = -1;
@@ -162,7 +160,7 @@ TEST(MoveOrdering, PickTakesTheFirstOfTheBest) {
     EXPECT_EQ(Search::pick_next_move(index, list, low, 2), NO_MOVE);
 }
 
-TEST(MoveOrdering, ExtensionsFadeWithDistance) {
+TEST_F(MoveOrdering, ExtensionsFadeWithDistance) {
     struct Case {
         int iteration, value, ply, expected;
     } cases[] = {

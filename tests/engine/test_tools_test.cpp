@@ -78,10 +78,6 @@ protected:
         EngineTest::SetUp();
         allocate_hash_tables();
     }
-    void TearDown() override {
-        game_board.new_game();
-        EngineTest::TearDown();
-    }
     std::string path(const std::string &name) const { return (dir / name).string(); }
     ScratchDirectory scratch;
     const fs::path &dir = scratch.path();

@@ -29,10 +29,6 @@ protected:
         write_class(dir.path(), "krk", "");
         write_class(dir.path(), "kqk", "");
         tables = dir.path();
-        game_board.init_zobrist_keys();
-        init_tables();
-        update_piece_values();
-        set_output_sink([](const char *, std::size_t) {});
     }
 
     // The solver's value of a position given as FEN.

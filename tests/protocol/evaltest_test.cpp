@@ -33,19 +33,11 @@ class Evaltest : public EngineProcessTest {
 protected:
     void SetUp() override {
         // The engine in this process is the oracle for scores and FEN errors.
-        static bool tables_built = false;
-        if (!tables_built) {
-            game_board.init_zobrist_keys();
-            init_tables();
-            tables_built = true;
-        }
-        update_piece_values();
         set_output_sink([this](const char *text, std::size_t n) { printed.append(text, n); });
         main_hash.allocate();
         eval_hash.allocate();
         pawn_hash.allocate();
     }
-    void TearDown() override { set_output_sink(nullptr); }
     std::unique_ptr<ChildProcess> start() { return launch(); }
 
     // What the console prints for one line of the file: the reader's

@@ -19,13 +19,15 @@ uint64_t next_id = 1;
 
 void prepare_tables() {
     static bool ready = false;
-    if (ready) return;
-    board.init_zobrist_keys();
-    init_tables();
-    update_piece_values();
-    // FEN complaints of the library go nowhere: refusals are told by the result.
+    if (!ready) {
+        board.init_zobrist_keys();
+        init_tables();
+        update_piece_values();
+        ready = true;
+    }
+    // FEN complaints of the library go nowhere: refusals are told by the
+    // result. The fixture puts the sink back when the test ends.
     set_output_sink([](const char *, std::size_t) {});
-    ready = true;
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The fixture of the transcript tests: the real tolvek binary (TOLVEK_BINARY,
 // defined by the test program) started on pipes in the test's own scratch
-// directory, as a GUI starts it.
+// directory, as a GUI starts it. The engine core in the test process itself
+// (the referee's board, the oracles) is put back after each test.
 #pragma once
 
 #include "child_process.h"
+#include "core_state.h"
 #include "scratch_directory.h"
 
 #include <gtest/gtest.h>
@@ -22,4 +24,5 @@ protected:
 
     ScratchDirectory scratch;
     const std::filesystem::path &dir = scratch.path();
+    CoreStateRestorer core_state;
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tablebase_restorer.h"
 #include "tablebase_test_support.h"
 #include "tablebases/class_table.h"
 #include "tablebases/index_functions.h"
@@ -132,7 +133,18 @@ TEST(Values, StoredBytesBecomeTablebaseValues) {
     for (const auto &row : rows) EXPECT_EQ(tablebase_value_from_byte(row.stored), row.value) << int(row.stored);
 }
 
-TEST(EntryPoints, WorkWithoutRegisteredTables) {
+namespace {
+
+// The entry points change the library's registrations and cache; the fixture
+// forgets them again.
+class EntryPoints : public ::testing::Test {
+protected:
+    TablebaseLibraryRestorer library;
+};
+
+}  // namespace
+
+TEST_F(EntryPoints, WorkWithoutRegisteredTables) {
     EXPECT_EQ(initialize_tablebases(nullptr), 0);
     EXPECT_EQ(initialize_tablebases("."), 0);
     char memory[64];
@@ -150,12 +162,12 @@ TEST(EntryPoints, WorkWithoutRegisteredTables) {
     EXPECT_EQ(get_index_function(19, 2), nullptr);
 }
 
-TEST(EntryPoints, MenFollowTheHighestRegisteredId) {
+TEST_F(EntryPoints, MenFollowTheHighestRegisteredId) {
     const struct { int id, men; } rows[] = {{0, 0}, {1, 3}, {5, 3}, {6, 4}, {35, 4}, {36, 5}, {145, 5}, {146, 6}, {440, 6}};
     for (const auto &row : rows) EXPECT_EQ(men_of_highest_id(row.id), row.men) << row.id;
 }
 
-TEST(EntryPoints, ASymmetricClassIsRegisteredThroughSideZero) {
+TEST_F(EntryPoints, ASymmetricClassIsRegisteredThroughSideZero) {
     char name[] = "kqkq.nbw";
     tablebase_classes[20].file_name[0][0] = name;
     EXPECT_TRUE(is_table_registered(20, 0));

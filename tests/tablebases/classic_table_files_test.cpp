@@ -7,6 +7,7 @@
 
 #include "emd_writer.h"
 #include "table_fixture.h"
+#include "tablebase_restorer.h"
 #include "tablebases/class_table.h"
 #include "tablebases/tablebase.h"
 
@@ -16,11 +17,8 @@ constexpr int KQK = 5, KQKR = 19, KBNKNN = 147;
 
 class ClassicTableFiles : public ::testing::Test {
 protected:
-    void TearDown() override {
-        initialize_tablebases(nullptr);
-        give_cache(0);
-    }
     TempDir dir;
+    TablebaseLibraryRestorer library;  // before the directory goes
 };
 
 TEST_F(ClassicTableFiles, CountsComeFromTheFilesAndProbesUseThirtyTwoBitIndices) {

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "table_fixture.h"
+#include "tablebase_restorer.h"
 #include "tablebase_test_support.h"
 #include "tablebases/class_table.h"
 #include "tablebases/table_files.h"
@@ -66,11 +67,8 @@ int initialize_seen(const std::string &list) {
 
 class SixManTableFiles : public ::testing::Test {
 protected:
-    void TearDown() override {
-        initialize_tablebases(nullptr);
-        give_cache(0);
-    }
     TempDir dir;
+    TablebaseLibraryRestorer library;  // before the directory goes
 };
 
 TEST_F(SixManTableFiles, ASymmetricClassAnswersBothSidesBeyondFourGibibytes) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "table_fixture.h"
+#include "tablebase_restorer.h"
 #include "tablebases/class_table.h"
 #include "tablebases/tablebase.h"
 
@@ -75,6 +76,7 @@ protected:
         ASSERT_GT(initialize_tablebases(small_tables().plain_directory.c_str()), 0);
         give_cache(CACHE_SLOTS);
     }
+    TablebaseLibraryRestorer library;
 };
 
 // Checks every stride-th legal position of the class.
@@ -124,10 +126,15 @@ INSTANTIATE_TEST_SUITE_P(SmallClasses, SolvedClassTest,
 
 namespace {
 
+class SolvedExchangedClass : public ::testing::Test {
+protected:
+    TempDir directory;
+    TablebaseLibraryRestorer library;
+};
+
 // kqkr is stored with the queen's side first; its files also answer the
 // material with the colours exchanged (white rook against black queen).
-TEST(SolvedExchangedClass, KqkrAnswersBothColourings) {
-    TempDir directory;
+TEST_F(SolvedExchangedClass, KqkrAnswersBothColourings) {
     write_class(directory.path(), "kqkr", "");
     write_class(directory.path(), "kqk", "");
     write_class(directory.path(), "krk", "");

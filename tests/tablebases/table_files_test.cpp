@@ -10,6 +10,7 @@
 
 #include "emd_writer.h"
 #include "table_fixture.h"
+#include "tablebase_restorer.h"
 #include "tablebases/class_table.h"
 #include "tablebases/table_files.h"
 #include "tablebases/tablebase.h"
@@ -46,11 +47,8 @@ int value_of_byte(uint8_t b) { return tablebase_value_from_byte(int8_t(b)); }
 
 class TableFiles : public ::testing::Test {
 protected:
-    void TearDown() override {
-        initialize_tablebases(nullptr);
-        give_cache(0);
-    }
     TempDir dir;
+    TablebaseLibraryRestorer library;  // before the directory goes
 };
 
 TEST_F(TableFiles, ManCountFollowsTheHighestRegisteredId) {
@@ -316,6 +314,26 @@ TEST_F(TableFiles, WholeSidesLoadedOrMappedReadLikeTheCache) {
     unmap_table_side(KRNKNN, 0);
     EXPECT_EQ(probe_table_entry(KQK, 1, 0), TB_NO_VALUE);
     EXPECT_EQ(load_table_side(KPK, 0, nullptr), 0) << "not registered";
+}
+
+// A whole side stayed held through every initialisation, with no way to let
+// it go, and registered its class for any directory list that came next.
+TEST_F(TableFiles, ReleasedWholeSidesLeaveTheNextInitialisation) {
+    make_file(dir.file("kqk.nbw"), TB_BLOCK_BYTES);
+    make_file(dir.file("kqk.nbb"), TB_BLOCK_BYTES);
+    write_file(dir.file("krnknn.nbw"), {0x02, 0x80, 0xFE, 0x7F});
+    ASSERT_EQ(initialize_tablebases(dir.path().c_str()), 6);
+    std::vector<uint8_t> own(TB_BLOCK_BYTES, 0xAA);
+    ASSERT_EQ(load_table_side(KQK, 0, nullptr), 1);     // library memory
+    ASSERT_EQ(load_table_side(KQK, 1, own.data()), 1);  // the caller's memory
+    ASSERT_EQ(map_table_side(KRNKNN, 0), 1);
+    TempDir empty;
+    EXPECT_EQ(initialize_tablebases(empty.path().c_str()), 6) << "held sides outlive an initialisation";
+    for (auto [id, side] : {std::pair{KQK, 0}, {KQK, 1}, {KRNKNN, 0}}) release_table_side(id, side);
+    EXPECT_EQ(initialize_tablebases(empty.path().c_str()), 0);
+    EXPECT_EQ(probe_table_entry(KQK, 0, 0), TB_NO_VALUE);
+    EXPECT_EQ(probe_table_entry(KRNKNN, 0, 0), TB_NO_VALUE);
+    EXPECT_EQ(own[0], uint8_t(0)) << "the caller's memory holds the side it was given";
 }
 
 }  // namespace

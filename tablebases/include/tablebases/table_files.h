@@ -71,3 +71,7 @@ int load_table_side(int id, int side, void *memory);
 // Maps such a side's file read-only and uses the view as its table; 1 when held.
 int map_table_side(int id, int side);
 void unmap_table_side(int id, int side);
+// Lets go of a whole side, however it is held: unmaps a mapped one, frees one
+// read into library memory; memory the caller handed over stays the caller's.
+// Initialisations keep whole sides, so this is the only way back to the files.
+void release_table_side(int id, int side);
