@@ -1,4 +1,4 @@
-// Move texts and readers: coordinate notation for every protocol, standard
+// Move texts and readers: coordinate notation for every front end, standard
 // algebraic notation (SAN) for thinking lines and listings.
 #pragma once
 

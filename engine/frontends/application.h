@@ -10,6 +10,7 @@
 
 #include "engine_io.h"
 #include "platform.h"
+#include "search.h"
 #include "version.h"
 
 class Logger;
@@ -54,6 +55,12 @@ public:
     int32_t requested_protocol;
     Logger *logger;
     ProtocolHandler *handler;
+
+    // The depth and node limits of the next think ("sd", "go depth", "go
+    // nodes" ...): set by one front end, they hold under the next until a
+    // command changes them.
+    int32_t max_depth = MAX_ITERATIONS;  // MAX_ITERATIONS means no limit
+    uint64_t node_limit = 0;             // 0: none
 
     // Input
 

@@ -9,6 +9,7 @@
 #include "notation.h"
 #include "platform.h"
 #include "search.h"
+#include "search_lines.h"
 #include "search_stats.h"
 #include "time_control.h"
 
@@ -214,24 +215,21 @@ bool run_epd_position(const std::string &line, int number, long seconds, std::FI
     print_and_log("\nPosition N\247 %d:\n", number);
     print_and_log("%s\n", line.c_str());
     time_control.set_move_time(uint32_t(seconds) * CENTISECONDS_PER_SECOND);
-    searcher.max_depth = EPD_MAX_DEPTH;
     std::fprintf(results, "%s\n", line.c_str());
 
     bool found = false;
     if (readable) {
         // A single legal move is played without a search, which would leave
         // the previous position's depth and score behind.
-        searcher.iteration = 0;
-        searcher.last_score = 0;
-        searcher.game_result = RESULT_NONE;
-        searcher.ponder_move = NO_MOVE;
-        searcher.search_mode = SEARCH_THINKING;
-        searcher.output = SearchOutput::CONSOLE;
-        searcher.root_draw_test = 0;
-        searcher.moves_to_go_from_game = 0;
-        searcher.start_stopwatch();
-        const Move move = searcher.think(game_board);
-        searcher.search_mode = SEARCH_IDLE;
+        searcher.forget_last_answer();
+        // The console's thinking lines; the engine ends games by rule.
+        SearchLines lines(SearchOutput::CONSOLE);
+        ThinkRequest request;
+        request.max_depth = EPD_MAX_DEPTH;
+        request.engine_ends_games = true;
+        request.listener = &lines;
+        const Move move = searcher.think(game_board, request);
+        searcher.end_think();
         const double seconds_used = searcher.elapsed() / double(CENTISECONDS_PER_SECOND);
         total.accumulate(search_stats);
         total_seconds += seconds_used;
@@ -337,7 +335,7 @@ EpdSuiteResult run_epd_suite(const std::string &file_name, long seconds) {
     }
     result.nodes = total.nodes;
 
-    total.print(game_board, STATS_LOG);
+    print_search_stats(total, game_board, STATS_LOG);
     const int missed = result.positions - result.found;
     print_and_log("\n");
     print_and_log("FINAL RESULTS:\n");

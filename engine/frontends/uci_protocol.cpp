@@ -226,7 +226,7 @@ void UciProtocol::command(const char *line) {
     } else if (std::strcmp(first, "position") == 0) {
         set_position(words);
     } else if (std::strcmp(first, "go") == 0) {
-        go(words);
+        think(parse_go(words, game_board.side_to_move));
     }
     // Everything else, a second "uci" among it, gets no reply.
     Application::free_words(words);
@@ -242,12 +242,12 @@ void UciProtocol::command(const char *line) {
 void UciProtocol::command_during_search(char **words, const char *line) {
     if (!stop_received && std::strcmp(words[0], "stop") == 0) {
         stop_received = true;
-        searcher.abort_search = 1;
+        searcher.stop();
         log_print("Search stopped\n");
     } else if (!stop_received && std::strcmp(words[0], "ponderhit") == 0) {
         // The search keeps the time it was given when the ponder search began.
         if (searcher.search_mode != SEARCH_PONDERING) return;
-        searcher.search_mode = SEARCH_THINKING;
+        searcher.ponder_hit();
         log_print("Search mode switched to normal\n");
     } else {
         owner->keep_for_later(line);
@@ -353,34 +353,32 @@ void UciProtocol::set_position(char **words) {
     game_board.print();
 }
 
-void UciProtocol::go(char **words) {
-    searcher.node_limit = 0;
-    time_control.clear();
-    searcher.max_depth = MAX_ITERATIONS;
-
-    const bool white_to_move = game_board.side_to_move == SIDE_WHITE;
+GoRequest parse_go(char **words, int32_t side) {
+    GoRequest go;
+    TimeControl &clock = go.clock;
+    const bool white_to_move = side == SIDE_WHITE;
     const char *move_time = nullptr;
     bool own_clock_given = false;
     for (char **word = words + 1; *word; ++word) {
         const char *keyword = *word;
         if (std::strcmp(keyword, "infinite") == 0) {
-            searcher.search_mode = SEARCH_ANALYSING;
+            go.infinite = true;
             break;
         }
         if (std::strcmp(keyword, "ponder") == 0) {
-            searcher.search_mode = searcher.ponder ? SEARCH_PONDERING : SEARCH_THINKING;
+            go.ponder = true;
             continue;
         }
 
         uint32_t *field = nullptr;
         if (std::strcmp(keyword, "wtime") == 0)
-            field = white_to_move ? &time_control.own_clock : &time_control.opponent_clock;
+            field = white_to_move ? &clock.own_clock : &clock.opponent_clock;
         else if (std::strcmp(keyword, "btime") == 0)
-            field = white_to_move ? &time_control.opponent_clock : &time_control.own_clock;
+            field = white_to_move ? &clock.opponent_clock : &clock.own_clock;
         else if (std::strcmp(keyword, "winc") == 0)
-            field = white_to_move ? &time_control.own_increment : &time_control.opponent_increment;
+            field = white_to_move ? &clock.own_increment : &clock.opponent_increment;
         else if (std::strcmp(keyword, "binc") == 0)
-            field = white_to_move ? &time_control.opponent_increment : &time_control.own_increment;
+            field = white_to_move ? &clock.opponent_increment : &clock.own_increment;
         const bool takes_value = field || std::strcmp(keyword, "movestogo") == 0 ||
                                  std::strcmp(keyword, "depth") == 0 || std::strcmp(keyword, "nodes") == 0 ||
                                  std::strcmp(keyword, "movetime") == 0;
@@ -390,16 +388,16 @@ void UciProtocol::go(char **words) {
         const char *value = *++word;
         if (field) {
             *field = centiseconds_from(value);
-            own_clock_given = own_clock_given || field == &time_control.own_clock;
+            own_clock_given = own_clock_given || field == &clock.own_clock;
         } else if (std::strcmp(keyword, "movestogo") == 0) {
-            time_control.moves_to_go = uint32_t(count_from(value, std::numeric_limits<uint32_t>::max()));
+            clock.moves_to_go = uint32_t(count_from(value, std::numeric_limits<uint32_t>::max()));
         } else if (std::strcmp(keyword, "depth") == 0) {
             const int64_t depth = decimal_value(value);
-            searcher.max_depth = int32_t(depth < UCI_MIN_DEPTH    ? UCI_MIN_DEPTH
-                                         : depth > MAX_ITERATIONS ? MAX_ITERATIONS
-                                                                  : depth);
+            go.max_depth = int32_t(depth < UCI_MIN_DEPTH    ? UCI_MIN_DEPTH
+                                   : depth > MAX_ITERATIONS ? MAX_ITERATIONS
+                                                            : depth);
         } else if (std::strcmp(keyword, "nodes") == 0) {
-            searcher.node_limit = count_from(value, std::numeric_limits<uint64_t>::max());
+            go.node_limit = count_from(value, std::numeric_limits<uint64_t>::max());
         } else {
             move_time = value;
         }
@@ -409,27 +407,30 @@ void UciProtocol::go(char **words) {
     // time at all, which the search reads as no limit: such a move is played
     // after the shortest fixed time instead.
     if (move_time) {
-        time_control.set_move_time(std::max(centiseconds_from(move_time), SHORTEST_MOVE_TIME));
-    } else if (own_clock_given && searcher.search_mode != SEARCH_ANALYSING && time_control.allot_time() == 0) {
-        time_control.set_move_time(SHORTEST_MOVE_TIME);
+        clock.set_move_time(std::max(centiseconds_from(move_time), SHORTEST_MOVE_TIME));
+    } else if (own_clock_given && !go.infinite && clock.allot_time() == 0) {
+        clock.set_move_time(SHORTEST_MOVE_TIME);
     }
-    if (searcher.search_mode == SEARCH_IDLE) searcher.search_mode = SEARCH_THINKING;
+    return go;
+}
 
-    // What an earlier think left behind must not answer for this one: a
-    // game result ends the iterations at once, and an old expected reply
-    // would follow a move that has none.
-    searcher.game_result = RESULT_NONE;
+void UciProtocol::think(const GoRequest &go) {
+    time_control = go.clock;
+    owner->max_depth = go.max_depth;
+    owner->node_limit = go.node_limit;
+    // Info lines; the GUI ends games, plays the expected reply and keeps
+    // the clock.
+    ThinkRequest request;
+    request.mode = go.infinite ? SEARCH_ANALYSING : go.ponder && searcher.ponder ? SEARCH_PONDERING : SEARCH_THINKING;
+    request.max_depth = go.max_depth;
+    request.node_limit = go.node_limit;
+    request.listener = &lines;
+    // An expected reply left by an earlier think would follow a move that
+    // has none: a root without legal moves leaves it standing.
     searcher.ponder_move = NO_MOVE;
     stop_received = false;
-    // Info lines; the GUI ends games and keeps the clock.
-    searcher.output = SearchOutput::UCI;
-    searcher.root_draw_test = 0;
-    searcher.moves_to_go_from_game = 0;
     owner->search_starts();
-    std::memset(searcher.root_moves, 0, sizeof searcher.root_moves);
-    searcher.root_move_count = 0;
-    searcher.start_stopwatch();
-    const Move best = searcher.think(game_board);
+    const Move best = searcher.think(game_board, request);
 
     // A GUI that asked for analysis or pondering waits for "stop" or
     // "ponderhit" before it takes a bestmove, even when the search ended
@@ -437,7 +438,7 @@ void UciProtocol::go(char **words) {
     // kept back meanwhile stay behind the answer.
     while (!stop_received && (searcher.search_mode == SEARCH_ANALYSING || searcher.search_mode == SEARCH_PONDERING))
         owner->await_input();
-    searcher.search_mode = SEARCH_IDLE;
+    searcher.end_think();
 
     std::string reply = "\nbestmove " + move_to_text(best) + " ";
     if (searcher.ponder && searcher.ponder_move != NO_MOVE && best != NO_MOVE)

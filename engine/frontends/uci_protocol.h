@@ -4,6 +4,8 @@
 #pragma once
 
 #include "application.h"
+#include "search_lines.h"
+#include "time_control.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +44,24 @@ constexpr int32_t UCI_MIN_DEPTH = 1;
 // Longest FEN text handed to the board; longer text is cut.
 constexpr std::size_t UCI_FEN_TEXT_LIMIT = 255;
 
+// What a "go" line asks for.
+struct GoRequest {
+    bool infinite = false;  // analyse until "stop"; words after "infinite" are not read
+    bool ponder = false;    // think on the opponent's time until "ponderhit" or "stop"
+    int32_t max_depth = MAX_ITERATIONS;
+    uint64_t node_limit = 0;  // 0: none
+    // The clock record the think is to use: the clocks and increments of
+    // the side to move ("own") and of the other side, moves to go, or a
+    // fixed time per move.
+    TimeControl clock{};
+};
+
+// Reads the words of a "go" line (words[0] is "go"; the array ends in a
+// null) for side to move (SIDE_WHITE or SIDE_BLACK). Words it does not know
+// ("searchmoves" and its moves, "mate") are passed over, as is a keyword
+// without a value.
+GoRequest parse_go(char **words, int32_t side);
+
 class UciProtocol : public ProtocolHandler {
 public:
     explicit UciProtocol(Application *app);
@@ -59,8 +79,11 @@ private:
     void command_during_search(char **words, const char *line);
     void set_option(char **words);
     void set_position(char **words);
-    void go(char **words);
+    // Thinks as go asks and answers "bestmove" once the GUI may have it.
+    void think(const GoRequest &go);
 
     // "stop" came for the search that "go" runs.
     bool stop_received = false;
+    // The search's info lines.
+    SearchLines lines{SearchOutput::UCI};
 };

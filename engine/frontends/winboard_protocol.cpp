@@ -8,6 +8,7 @@
 #include "logger.h"
 #include "notation.h"
 #include "search.h"
+#include "search_lines.h"
 #include "settings.h"
 #include "time_control.h"
 
@@ -35,7 +36,9 @@ WinboardProtocol::WinboardProtocol(Application *app)
       pending_move{},
       base_ply(0),
       analysis_mode(0),
-      analysis_done(0) {
+      analysis_done(0),
+      ponder_key(0),
+      lines(SearchOutput::WINBOARD) {
     // First line out: tells the GUI to wait for the feature list.
     print_and_log("feature done=0\n");
     load_configuration();
@@ -49,10 +52,6 @@ WinboardProtocol::WinboardProtocol(Application *app)
 
 WinboardProtocol::~WinboardProtocol() {
     if (owner) log_print("WB support closed\n");
-}
-
-void WinboardProtocol::send_analysis_status() {
-    searcher.send_winboard_thinking(searcher.last_score, false, BOUND_REPORT_NONE, true, true, 0.0);
 }
 
 // Commands
@@ -86,19 +85,19 @@ void WinboardProtocol::command(const char *line) {
 
 void WinboardProtocol::keep_and_stop(const char *line) {
     owner->keep_for_later(line);
-    searcher.abort_search = 1;
+    searcher.stop();
 }
 
 void WinboardProtocol::command_while_analysing(char **words, const char *line) {
     const bool behind = owner->has_kept_lines();
     if (is(words[0], "exit")) {
         analysis_mode = 0;
-        searcher.abort_search = 1;
+        searcher.stop();
     } else if (is(words[0], "quit")) {
         Application::free_words(words);
         exit_program(0);
     } else if (is(words[0], ".")) {
-        send_analysis_status();
+        lines.send_analysis_status();
     } else if (is(words[0], "?")) {
         // There is no move to make in analysis.
     } else if (is(words[0], "ping") && !behind) {
@@ -123,7 +122,7 @@ void WinboardProtocol::command_while_pondering(char **words, const char *line) {
         if (words[1]) print_and_log("pong %s\n", words[1]);
     } else if (is(words[0], "force")) {
         force_mode = 1;
-        searcher.abort_search = 1;
+        searcher.stop();
         if (behind) owner->keep_for_later(line);
     } else if (is(words[0], "?") || is(words[0], ".")) {
         // Nothing to move or to report while the opponent is on move.
@@ -143,25 +142,25 @@ void WinboardProtocol::ponder_reply(const char *text) {
         log_print("Search mode switched to normal\n");
         time_control.allotted = time_control.allot_time();
         log_print("Left time: %d Thinking time: %d\n", int(time_control.own_clock), int(time_control.allotted));
-        searcher.search_mode = SEARCH_THINKING;
+        searcher.ponder_hit();
         pending_move[0] = '\0';
     } else {
-        searcher.abort_search = 1;
+        searcher.stop();
     }
 }
 
 void WinboardProtocol::command_while_thinking(char **words, const char *line) {
     const bool behind = owner->has_kept_lines();
     if (is(words[0], "?")) {
-        searcher.abort_search = 1;
+        searcher.stop();
     } else if (is(words[0], "quit")) {
         Application::free_words(words);
         exit_program(0);
     } else if (is(words[0], ".")) {
-        send_analysis_status();
+        lines.send_analysis_status();
     } else if (is(words[0], "force")) {
         force_mode = 1;
-        searcher.abort_search = 1;
+        searcher.stop();
         if (behind) owner->keep_for_later(line);
     } else if (is(words[0], "ping") && !behind) {
         if (words[1]) print_and_log("pong %s\n", words[1]);
@@ -199,14 +198,14 @@ void WinboardProtocol::command_while_idle(char **words, const char *line) {
         set_level(words);
     } else if (is(w, "st")) {
         if (!value) return;
-        searcher.node_limit = 0;
-        searcher.max_depth = MAX_ITERATIONS;
+        owner->node_limit = 0;
+        owner->max_depth = MAX_ITERATIONS;
         time_control.set_move_time(uint32_t(std::atol(value)) * CENTISECONDS_PER_SECOND);
     } else if (is(w, "sd")) {
         if (!value) return;
         const int depth = std::atoi(value);
-        searcher.node_limit = 0;
-        searcher.max_depth = depth < 1 ? 1 : depth > MAX_ITERATIONS ? MAX_ITERATIONS : depth;
+        owner->node_limit = 0;
+        owner->max_depth = depth < 1 ? 1 : depth > MAX_ITERATIONS ? MAX_ITERATIONS : depth;
     } else if (is(w, "setboard")) {
         set_board(words);
     } else if (is(w, "hard")) {
@@ -214,9 +213,9 @@ void WinboardProtocol::command_while_idle(char **words, const char *line) {
     } else if (is(w, "easy")) {
         searcher.ponder = 0;
     } else if (is(w, "post")) {
-        searcher.post = 1;
+        SearchLines::post = 1;
     } else if (is(w, "nopost")) {
-        searcher.post = 0;
+        SearchLines::post = 0;
     } else if (is(w, "undo")) {
         take_back(1);
     } else if (is(w, "remove")) {
@@ -232,7 +231,7 @@ void WinboardProtocol::command_while_idle(char **words, const char *line) {
         engine_colour = game_board.side_to_move;
     } else if (is(w, "analyze")) {
         force_mode = 0;
-        searcher.max_depth = MAX_ITERATIONS;
+        owner->max_depth = MAX_ITERATIONS;
         analysis_mode = 1;
     } else if (is(w, "exit") && analysis_mode) {
         // Analysis that is not running now, as in a finished game, ends too.
@@ -243,7 +242,7 @@ void WinboardProtocol::command_while_idle(char **words, const char *line) {
         game_over = 0;
         force_mode = 0;
         resign_counter = 0;
-        searcher.max_depth = MAX_ITERATIONS;
+        owner->max_depth = MAX_ITERATIONS;
         engine_colour = SIDE_BLACK;
         start_new_game();
         base_ply = game_board.ply;
@@ -257,7 +256,7 @@ void WinboardProtocol::command_while_idle(char **words, const char *line) {
     } else if (is_move_command(words)) {
         play_opponent_move(move_text_of(words));
     } else if (is(w, "perft")) {
-        if (value) searcher.run_perft(game_board, std::atoi(value));
+        if (value) send_perft(game_board, std::atoi(value));
     } else {
         print_and_log("Error (Unknown command): %s\n", line);
     }
@@ -279,8 +278,8 @@ void WinboardProtocol::set_level(char **words) {
     const char *colon = std::strchr(words[2], ':');
     const uint32_t seconds = colon ? uint32_t(std::atol(colon + 1)) : 0;
     const uint32_t increment = uint32_t(std::atol(words[3]));
-    searcher.node_limit = 0;
-    searcher.max_depth = MAX_ITERATIONS;
+    owner->node_limit = 0;
+    owner->max_depth = MAX_ITERATIONS;
     if (moves)
         time_control.set_conventional(moves, minutes);
     else if (increment)
@@ -297,7 +296,6 @@ void WinboardProtocol::set_level(char **words) {
 void WinboardProtocol::set_board(char **words) {
     // A new position, not a new game: GUIs send "level" before "setboard",
     // and the clock it set stays.
-    searcher.game_result = RESULT_NONE;
     std::string fen;
     for (char **w = words + 1; *w && fen.size() < LINE_BUFFER_SIZE; ++w) fen += std::string(*w) + " ";
     if (fen.size() >= LINE_BUFFER_SIZE) fen.resize(LINE_BUFFER_SIZE - 1);
@@ -335,33 +333,35 @@ void WinboardProtocol::run() {
             continue;
         }
         search_once();
-        searcher.search_mode = SEARCH_IDLE;
+        searcher.end_think();
     }
 }
 
 void WinboardProtocol::search_once() {
+    // WinBoard's lines; the engine ends games by rule itself, also on a
+    // drawn root, plays the expected reply before it ponders and counts the
+    // moves to a conventional control.
+    ThinkRequest request;
+    request.max_depth = owner->max_depth;
+    request.node_limit = owner->node_limit;
+    request.engine_ends_games = true;
+    request.draws_end_at_root = true;
+    request.moves_to_go_from_game = true;
+    request.listener = &lines;
     const bool engine_to_move = engine_colour == game_board.side_to_move;
     if (analysis_mode) {
-        searcher.search_mode = SEARCH_ANALYSING;
+        request.mode = SEARCH_ANALYSING;
         log_print("Starting analysis\n");
     } else if (!searcher.ponder || engine_to_move) {
-        searcher.search_mode = SEARCH_THINKING;
+        request.mode = SEARCH_THINKING;
     } else {
-        searcher.search_mode = SEARCH_PONDERING;
+        request.mode = SEARCH_PONDERING;
+        request.expected_reply = searcher.ponder_move;
         log_print("Starting pondering -> Hint: %s\n", move_to_text(searcher.ponder_move).c_str());
-        searcher.ponder_key = game_board.position_key;
+        ponder_key = game_board.position_key;
     }
-
-    // WinBoard's thinking lines; the engine ends games by rule itself and
-    // counts the moves to a conventional control.
-    searcher.output = SearchOutput::WINBOARD;
-    searcher.root_draw_test = 1;
-    searcher.moves_to_go_from_game = 1;
-    std::memset(searcher.root_moves, 0, sizeof searcher.root_moves);
-    searcher.root_move_count = 0;
-    searcher.start_stopwatch();
     owner->search_starts();
-    const Move move = searcher.think(game_board);
+    const Move move = searcher.think(game_board, request);
 
     if (searcher.search_mode == SEARCH_PONDERING) {
         finish_pondering();
@@ -388,15 +388,17 @@ void WinboardProtocol::search_once() {
 }
 
 void WinboardProtocol::check_game_end() {
+    // The think's result, unless the move just made ends the game by rule.
+    int result = searcher.game_result;
     int in_search = 0, in_game = 0;
     game_board.repetition_count(0, in_search, in_game);
     if (in_game >= 3)
-        searcher.game_result = RESULT_REPETITION;
+        result = RESULT_REPETITION;
     else if (game_board.fifty_counter > 100)
-        searcher.game_result = RESULT_FIFTY_MOVES;
+        result = RESULT_FIFTY_MOVES;
     else if (game_board.insufficient_material())
-        searcher.game_result = RESULT_INSUFFICIENT_MATERIAL;
-    else if (searcher.game_result == RESULT_NONE && resign_counter >= RESIGN_COUNT) {
+        result = RESULT_INSUFFICIENT_MATERIAL;
+    else if (result == RESULT_NONE && resign_counter >= RESIGN_COUNT) {
         game_over = 1;
         print_and_log(engine_colour == SIDE_WHITE ? "0-1 {White resigns}\n" : "1-0 {Black resigns}\n");
         return;
@@ -410,7 +412,6 @@ void WinboardProtocol::check_game_end() {
         "1/2-1/2 {Three fold repetition}\n",
         "1/2-1/2 {Insufficient material}\n",
     };
-    const int result = searcher.game_result;
     if (result > RESULT_NONE && result <= RESULT_INSUFFICIENT_MATERIAL) {
         game_over = 1;
         print_and_log("%s", RESULT_LINES[result]);
@@ -418,9 +419,9 @@ void WinboardProtocol::check_game_end() {
 }
 
 void WinboardProtocol::finish_pondering() {
-    if (game_board.position_key != searcher.ponder_key) {
+    if (game_board.position_key != ponder_key) {
         game_board.unmake_move();
-        if (game_board.position_key != searcher.ponder_key) log_print("Problem with hashPonder\n");
+        if (game_board.position_key != ponder_key) log_print("Problem with hashPonder\n");
     }
     log_print("strMovDuranteBusqueda: %s\n", pending_move);
     if (pending_move[0]) {

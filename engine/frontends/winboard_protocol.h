@@ -4,6 +4,7 @@
 #pragma once
 
 #include "application.h"
+#include "search_lines.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +22,6 @@ public:
     void command(const char *line) override;
     void run() override;
 
-    // Answers "." during a search with the search's status line.
-    void send_analysis_status();
-
     int32_t protocol_version;
     int32_t engine_colour;  // 1 white, 0 black
     int32_t resign_counter;
@@ -36,6 +34,10 @@ public:
     uint8_t analysis_mode;
     // The last analysis ended by itself; it starts again after the next line.
     uint8_t analysis_done;
+    // The position a ponder search began on, before the expected reply.
+    uint64_t ponder_key;
+    // The search's lines: thinking lines, the status line, book and hint.
+    SearchLines lines;
 
 private:
     void command_while_analysing(char **words, const char *line);

@@ -16,7 +16,7 @@ public:
     void init(const std::string &directories, uint32_t cache_bytes, bool log_cache_size = true);
     // Gives the library a cache of this size; ends the program when the
     // memory cannot be had. Nothing happens while no table is loaded. The
-    // size goes into the log when asked: UCI front ends keep it out.
+    // size goes into the log when asked; a front end may keep it out.
     void allocate_cache(uint32_t cache_bytes, bool log_cache_size = true);
     // The stored value of the position as a search score for the side to
     // move, counted from ply; false when no table answers.

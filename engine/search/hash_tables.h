@@ -98,7 +98,7 @@ public:
     void store(uint64_t key, int ply, int score, int bound, Move move, bool mate_threat, int depth);
     // The stored move of the board's position when it can be played there.
     Move best_move(const Board &board) const;
-    // Permille of the table in use, for UCI "hashfull".
+    // Permille of the table in use, as the front ends report it.
     int hashfull() const;
     int second_slot_permille() const;
     int current_age_permille() const;

@@ -1,7 +1,5 @@
-// Perft and divide: leaf counts of the move generator by depth, the table
-// the "perft" command prints, and the per-move counts of divide.
-#include "engine_io.h"
-#include "notation.h"
+// Perft and divide: leaf counts of the move generator by depth, and the
+// counts below each root move; the front ends print them.
 #include "search.h"
 
 #include <cstring>
@@ -36,31 +34,13 @@ void Search::perft_count(int level) {
     }
 }
 
-void Search::print_perft_table(const char *kind, int depth, uint32_t start_ticks) {
-    print_and_log("\n");
-    print_and_log("Results for %s %d\n", kind, depth);
-    print_and_log("Depth Nodes          Total nodes\n");
-    uint64_t total = 0;
-    for (int d = 1; d < PERFT_COUNTERS && perft_counts[d]; ++d) {
-        total += perft_counts[d];
-        print_and_log(" %3d  %-13llu  %llu\n", d, (unsigned long long)perft_counts[d], (unsigned long long)total);
-    }
-    const uint64_t at_depth = depth >= 0 && depth < PERFT_COUNTERS ? perft_counts[depth] : 0;
-    print_and_log("telluser Nodes: %llu - Time: %f\n", (unsigned long long)at_depth,
-                      double(ticks_now() - start_ticks) / 100.0);
-}
-
-void Search::run_perft(const Board &position, int depth) {
-    if (depth > MAX_PERFT_DEPTH) {
-        print_and_log("telluser Perft depth %d is too deep (at most %d)\n", depth, MAX_PERFT_DEPTH);
-        return;
-    }
+bool Search::run_perft(const Board &position, int depth) {
+    if (depth > MAX_PERFT_DEPTH) return false;
     if (&position != board) *board = position;
     std::memset(perft_counts, 0, sizeof perft_counts);
     perft_limit = depth + 1;
-    const uint32_t start = ticks_now();
     perft_count(1);
-    print_perft_table("perft", depth, start);
+    return true;
 }
 
 // Divide
@@ -71,7 +51,7 @@ uint64_t Search::divide_count(int level) {
     return perft_counts[perft_limit - 1] - before;
 }
 
-void Search::divide_root(int depth) {
+void Search::divide_root(int depth, const DivideReport &report) {
     Board &b = *board;
     std::memset(perft_counts, 0, sizeof perft_counts);
     perft_limit = depth + 1;
@@ -83,19 +63,15 @@ void Search::divide_root(int depth) {
         if (in_check || !b.opponent_in_check()) {
             ++perft_counts[1];
             const uint64_t below = depth <= 1 ? 1 : divide_count(2);
-            print_and_log("%5s -> %9llu  ", move_to_text(list[i]).c_str(), (unsigned long long)below);
+            report(list[i], below);
         }
         b.unmake_move();
     }
 }
 
-void Search::run_divide(const Board &position, int depth) {
-    if (depth > MAX_DIVIDE_DEPTH) {
-        print_and_log("telluser Divide depth %d is too deep (at most %d)\n", depth, MAX_DIVIDE_DEPTH);
-        return;
-    }
+bool Search::run_divide(const Board &position, int depth, const DivideReport &report) {
+    if (depth > MAX_DIVIDE_DEPTH) return false;
     if (&position != board) *board = position;
-    const uint32_t start = ticks_now();
-    divide_root(depth);
-    print_perft_table("divide", depth, start);
+    divide_root(depth, report);
+    return true;
 }

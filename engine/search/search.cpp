@@ -46,11 +46,8 @@ constexpr int MATE_IN_ONE_SCORE = SEARCH_MATE_VALUE - 2;
 // Resignation needs a deep enough search and a clock that is not desperate.
 constexpr int RESIGN_MIN_ITERATION = 6;
 constexpr uint32_t RESIGN_MIN_OPPONENT_CLOCK = 20000;
-// Progress lines: after this many centiseconds, sooner while analysing.
-constexpr uint32_t UCI_PROGRESS_DELAY = 500;
-constexpr uint32_t UCI_ANALYSIS_PROGRESS_DELAY = 100;
-constexpr int STATUS_LINE_MIN_ITERATION = 7;
-constexpr uint64_t UCI_NODES_LINE_MASK = (1u << 20) - 1;
+constexpr uint64_t NODES_TICK_MASK = NODES_TICK_INTERVAL - 1;
+static_assert((NODES_TICK_INTERVAL & NODES_TICK_MASK) == 0, "the tick interval is a power of two");
 
 int men_on_board(const Board &b) {
     return b.pawn_count[0] + b.pawn_count[1] + b.piece_count[0] + b.piece_count[1];
@@ -134,9 +131,7 @@ Search::Search()
       max_depth(MAX_ITERATIONS),
       game_result(RESULT_NONE),
       ponder_move(NO_MOVE),
-      ponder_key(0),
       last_score(0),
-      post(1),
       book_move_announced(0),
       node_limit(0),
       stopwatch(ticks_now()),
@@ -153,9 +148,7 @@ Search::Search()
       extension_allowed(0),
       failed_low(0),
       follow_pv(0),
-      output(SearchOutput::CONSOLE),
-      root_draw_test(0),
-      moves_to_go_from_game(0),
+      request(),
       perft_counts{},
       perft_limit(0) {}
 
@@ -189,7 +182,7 @@ bool Search::answer_from_book(Board &b, Move &move) {
     OpeningBook book(OPNBookFile);
     move = book.choose_move(b);
     if (move == NO_MOVE) return false;
-    if (output == SearchOutput::WINBOARD) print_and_log("0 1 0 0 %s (Book move)\n", move_to_san(b, move).c_str());
+    if (request.listener) request.listener->book_move(b, move);
     book_move_announced = 1;
     last_score = 0;
     ponder_move = NO_MOVE;
@@ -212,7 +205,7 @@ void Search::allot_time(const Board &b) {
         time_control.allotted = 0;
         return;
     }
-    if (moves_to_go_from_game && time_control.moves_per_control)
+    if (request.moves_to_go_from_game && time_control.moves_per_control)
         time_control.set_moves_to_go(uint32_t(b.ply));
     else
         time_control.moves_to_go = 0;
@@ -302,7 +295,7 @@ Move Search::iterate() {
             const double branching = iteration_nodes[iteration - 1]
                                          ? double(iteration_nodes[iteration]) / double(iteration_nodes[iteration - 1])
                                          : 0.0;
-            if (!abort_search) send_search_output(last_score, UCI_INFO_PV, BOUND_REPORT_NONE, branching);
+            if (!abort_search && request.listener) request.listener->iteration_done(last_score, branching);
         }
         if (iterations_done()) break;
     }
@@ -324,12 +317,19 @@ void Search::choose_ponder_move(Board &b, Move answer) {
     b.unmake_move();
 }
 
-Move Search::think(Board &position) {
+Move Search::think(Board &position, const ThinkRequest &think_request) {
     Board &b = position;
     board = &position;
 
-    // 1. Fresh counters and flags; a result left by an earlier search would
-    //    end this one at once.
+    // 1. The request; fresh counters, flags and root moves; a result left by
+    //    an earlier search would end this one at once.
+    request = think_request;
+    search_mode = request.mode;
+    max_depth = request.max_depth;
+    node_limit = request.node_limit;
+    std::memset(root_moves, 0, sizeof root_moves);
+    root_move_count = 0;
+    start_stopwatch();
     search_stats.clear();
     max_positional_deviation = 0;
     game_result = RESULT_NONE;
@@ -343,9 +343,10 @@ Move Search::think(Board &position) {
 
     // 3. Pondering searches the position after the expected reply, which
     //    the engine plays itself where the GUI does not.
-    if (search_mode == SEARCH_PONDERING && !uci_output() && b.is_legal_move(ponder_move)) {
-        print_and_log("Hint: %s\n", move_to_san(b, ponder_move).c_str());
-        b.make_move(ponder_move);
+    const Move reply = request.expected_reply;
+    if (search_mode == SEARCH_PONDERING && reply != NO_MOVE && b.is_legal_move(reply)) {
+        if (request.listener) request.listener->ponder_hint(b, reply);
+        b.make_move(reply);
     }
 
     // 4. The root moves; a single legal move, or none, needs no search.
@@ -377,12 +378,14 @@ Move Search::think(Board &position) {
         game_result = b.side_to_move == SIDE_WHITE ? RESULT_WHITE_MATES : RESULT_BLACK_MATES;
     }
 
-    // 8. The statistics go into the log, except under UCI.
-    if (!uci_output()) search_stats.print(b, STATS_LOG);
+    // 8. The listener hears that the search is over (the statistics).
+    if (request.listener) request.listener->finished(b);
     return answer;
 }
 
-void Search::report_bound(int score, int bound) { send_search_output(score, UCI_INFO_PV, bound, 0.0); }
+void Search::report_bound(int score, int bound) {
+    if (request.listener) request.listener->bound(score, bound);
+}
 
 bool Search::root_is_drawn(Board &b, int ply) {
     int in_search = 0, in_game = 0;
@@ -395,15 +398,11 @@ bool Search::root_is_drawn(Board &b, int ply) {
     return true;
 }
 
-void Search::report_root_progress(bool first_move) {
-    if (iteration < OUTPUT_MIN_ITERATION) return;
-    if (uci_output()) {
-        const uint32_t delay = search_mode == SEARCH_ANALYSING ? UCI_ANALYSIS_PROGRESS_DELAY : UCI_PROGRESS_DELAY;
-        if (elapsed() >= delay)
-            send_uci_info(0, first_move ? UCI_INFO_CURRMOVE_DEPTH : UCI_INFO_CURRMOVE, BOUND_REPORT_NONE);
-    } else if (post && search_mode == SEARCH_ANALYSING && iteration >= STATUS_LINE_MIN_ITERATION) {
-        send_winboard_thinking(0, false, BOUND_REPORT_NONE, true, true, 0.0);
-    }
+bool Search::root_move_is_legal(Board &b, Move move, bool root_in_check) {
+    if (!b.make_move(move)) return false;
+    const bool legal = root_in_check || !b.opponent_in_check();
+    b.unmake_move();
+    return legal;
 }
 
 int Search::search_root_move(int alpha, int beta, int new_depth, int ply, bool first_move) {
@@ -425,7 +424,7 @@ int Search::search_root_move(int alpha, int beta, int new_depth, int ply, bool f
 }
 
 bool Search::root_ends_by_rule(Board &b, int ply) {
-    if (search_mode == SEARCH_PONDERING || uci_output()) return false;
+    if (search_mode == SEARCH_PONDERING || !request.engine_ends_games) return false;
     const bool fifty = b.fifty_counter > FIFTY_MOVE_LIMIT;
     const bool insufficient = !fifty && b.insufficient_material();
     if (!fifty && !insufficient) return false;
@@ -445,7 +444,7 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
 
     // 1. Where the engine ends games itself, a repeated root or bare
     //    material ends this one before any move is searched.
-    if (root_draw_test && root_is_drawn(b, ply)) return 0;
+    if (request.draws_end_at_root && root_is_drawn(b, ply)) return 0;
 
     // 2. The hash move and the mate threat of the root.
     Move hash_move = NO_MOVE;
@@ -465,13 +464,13 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
 
     int index = 0;
     for (Move move; (move = pick_next_move(index, root_moves, scores, root_move_count)) != NO_MOVE;) {
-        // 5. Make the move; an illegal one is not counted.
-        current_move_text = output == SearchOutput::WINBOARD ? move_to_san(b, move) : move_to_text(move);
-        if (!b.make_move(move)) continue;
-        if (!root_in_check && b.opponent_in_check()) {
-            b.unmake_move();
-            continue;
-        }
+        // 5. An illegal move is not counted. The listener hears of a legal
+        //    one with the root still on the board, as its text may need it;
+        //    then the move is made.
+        if (!root_move_is_legal(b, move, root_in_check)) continue;
+        --root_moves_left;
+        if (request.listener) request.listener->root_move_started(b, move, moves_searched == 0);
+        b.make_move(move);
         if (first_legal_root_move == NO_MOVE) first_legal_root_move = move;
         const uint64_t nodes_before = search_stats.nodes;
 
@@ -482,9 +481,7 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
             ++search_stats.pawn_push_extensions;
         }
 
-        // 7. Progress lines, then the search below the move.
-        --root_moves_left;
-        report_root_progress(moves_searched == 0);
+        // 7. The search below the move.
         const int score = search_root_move(alpha, beta, depth + extension - ONE_PLY, ply, moves_searched == 0);
         b.unmake_move();
         if (abort_search) {
@@ -509,12 +506,7 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
             main_hash.store(b.position_key, ply, score, BOUND_LOWER, move, mate_threat, depth);
             b.update_pv(ply, move);
             if (score >= beta) return score;
-            if (iteration >= OUTPUT_MIN_ITERATION) {
-                if (uci_output())
-                    send_uci_info(score, UCI_INFO_PV, BOUND_REPORT_NONE);
-                else if (post)
-                    send_winboard_thinking(score, false, BOUND_REPORT_NONE, false, false, 0.0);
-            }
+            if (request.listener) request.listener->new_best(score);
         }
         root_move_nodes[index] = search_stats.nodes - nodes_before;
     }
@@ -529,8 +521,8 @@ int Search::search_root(int alpha, int beta, int depth, int ply) {
     }
 
     // 10. Draws by rule end the game only where the engine announces
-    //     results: under UCI the GUI ends games, and a legal move is owed
-    //     while one exists.
+    //     results (engine_ends_games): where the GUI ends games, a legal
+    //     move is owed while one exists.
     if (root_ends_by_rule(b, ply)) return 0;
     return best;
 }
@@ -589,10 +581,8 @@ int Search::alpha_beta(int alpha, int beta, int depth, int ply, bool allow_null,
         return 0;
     }
 
-    // 4. A periodic nodes line while analysing under UCI.
-    if (uci_output() && iteration >= OUTPUT_MIN_ITERATION && search_mode == SEARCH_ANALYSING &&
-        (search_stats.nodes & UCI_NODES_LINE_MASK) == 0)
-        send_uci_info(0, UCI_INFO_NODES, BOUND_REPORT_NONE);
+    // 4. A periodic tick of the node count.
+    if ((search_stats.nodes & NODES_TICK_MASK) == 0 && request.listener) request.listener->nodes_tick();
 
     // 5. Repetitions.
     if (repetition_score_applies(ply)) return 0;

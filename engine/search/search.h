@@ -1,12 +1,14 @@
 // The search: iterative deepening over the root moves, alpha-beta with
-// quiescence below them, move ordering, the time check with its input poll,
-// and the lines the search prints while it thinks.
+// quiescence below them, move ordering, and the time check with its input
+// poll. A front end asks for a think with a ThinkRequest, stops it with
+// stop(), and hears how it goes through its SearchListener.
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <functional>
 
 #include "board.h"
+#include "search_listener.h"
 
 // Search modes; the lowest bit is set while a search runs.
 constexpr int32_t SEARCH_IDLE = 0;
@@ -59,21 +61,38 @@ constexpr int PERFT_COUNTERS = 16;
 constexpr int MAX_PERFT_DEPTH = PERFT_COUNTERS - 1;
 constexpr int MAX_DIVIDE_DEPTH = PERFT_COUNTERS - 2;
 
-// UCI info line kinds and bounds
-constexpr int UCI_INFO_PV = 0;
-constexpr int UCI_INFO_CURRMOVE = 1;
-constexpr int UCI_INFO_NODES = 2;
-constexpr int UCI_INFO_CURRMOVE_DEPTH = 3;
+// Bounds of a root score the listener hears of
 constexpr int BOUND_REPORT_NONE = 0;
 constexpr int BOUND_REPORT_LOWER = 1;  // failed high
 constexpr int BOUND_REPORT_UPPER = 2;  // failed low
-// Thinking and info lines start with this iteration.
+// Lines about a think start with this iteration; the clock ends no
+// iteration before it, and a first move failing low counts from it.
 constexpr int OUTPUT_MIN_ITERATION = 3;
+// The listener hears of the node count every this many nodes (a power of two).
+constexpr uint64_t NODES_TICK_INTERVAL = uint64_t(1) << 20;
 
-// The lines a think prints: WinBoard's thinking lines (the console prints
-// them too), or UCI's info lines. Under WinBoard the book move is announced
-// and the root move in progress is shown in SAN.
-enum class SearchOutput : int32_t { CONSOLE, WINBOARD, UCI };
+// What a front end asks of a think: its mode and limits, and the behaviour
+// that differs between the front ends, named for what it does.
+struct ThinkRequest {
+    int32_t mode = SEARCH_THINKING;      // SEARCH_THINKING, SEARCH_PONDERING or SEARCH_ANALYSING
+    int32_t max_depth = MAX_ITERATIONS;  // the last iteration; MAX_ITERATIONS means no limit
+    uint64_t node_limit = 0;             // 0: none
+    // The opponent's expected reply, which a ponder search plays itself
+    // before it searches; NO_MOVE where the GUI plays it.
+    Move expected_reply = NO_MOVE;
+    // The engine ends games by rule: a root past the fifty-move rule or with
+    // bare material ends the game once it is searched. Where the GUI ends
+    // games, a legal move is owed while one exists.
+    bool engine_ends_games = false;
+    // A root repeated for the third time, or with bare material, ends the
+    // game before any move is searched.
+    bool draws_end_at_root = false;
+    // The moves left to a conventional time control are counted from the
+    // game's plies; otherwise the allotment counts none.
+    bool moves_to_go_from_game = false;
+    // Hears how the think goes; none: the think reports nothing.
+    SearchListener *listener = nullptr;
+};
 
 class Search {
 public:
@@ -87,11 +106,8 @@ public:
     int32_t max_depth;    // MAX_ITERATIONS means no limit
     int32_t game_result;  // one of RESULT_*
     Move ponder_move;
-    uint64_t ponder_key;
     int32_t last_score;
-    uint8_t post;
     uint8_t book_move_announced;
-    std::string current_move_text;
     uint64_t node_limit;  // 0: none
     uint32_t stopwatch;   // centiseconds at the start of the think
     Board *board;
@@ -102,6 +118,8 @@ public:
     int32_t legal_root_moves;
     int32_t root_moves_total;
     int32_t root_moves_left;
+    // Whether a think offers an expected reply to ponder on: a setting the
+    // front ends keep.
     uint8_t ponder;
     uint8_t abort_search;
     uint64_t iteration_nodes[MAX_ITERATIONS + 1];
@@ -110,14 +128,8 @@ public:
     uint8_t failed_low;
     uint8_t follow_pv;
 
-    // Set by the front end before it thinks.
-    SearchOutput output;
-    // The root ends the game on a threefold repetition or bare material
-    // before it searches (WinBoard).
-    uint8_t root_draw_test;
-    // The moves left to a conventional time control are counted from the
-    // game's plies (WinBoard); otherwise the allotment takes none.
-    uint8_t moves_to_go_from_game;
+    // What the running think was asked.
+    ThinkRequest request;
 
     // Perft and divide: leaf counts by depth (index = depth).
     uint64_t perft_counts[PERFT_COUNTERS];
@@ -126,17 +138,29 @@ public:
     // Thinking
 
     // Finds the move to play on board (NO_MOVE when there is none); leaves
-    // ponder_move, last_score, game_result and book_move_announced behind.
-    Move think(Board &position);
+    // ponder_move, last_score, game_result and book_move_announced behind,
+    // and the request's mode in search_mode until end_think.
+    Move think(Board &position, const ThinkRequest &think_request);
+    // Ends the running think at its next node; its answer stands.
+    void stop() { abort_search = 1; }
+    // The expected reply came: the ponder search goes on as a normal think,
+    // keeping the time it was given when it began.
+    void ponder_hit() { search_mode = SEARCH_THINKING; }
+    // The front end has taken the answer: no search runs any more. Until
+    // then lines are handled as during the think.
+    void end_think() { search_mode = SEARCH_IDLE; }
+    // Forgets the depth and score of the last think, which a think answered
+    // without a search (book, single reply) leaves standing.
+    void forget_last_answer() {
+        iteration = 0;
+        last_score = 0;
+    }
     int search_root(int alpha, int beta, int depth, int ply);
     int alpha_beta(int alpha, int beta, int depth, int ply, bool allow_null, bool extended);
     int quiescence(int alpha, int beta, int ply, bool repetition_test);
     // True when the search must stop now; reads waiting input.
     bool check_time();
     bool should_resign() const;
-    // Under UCI the GUI announces results and plays the expected reply
-    // itself before a ponder search.
-    bool uci_output() const { return output == SearchOutput::UCI; }
 
     void start_stopwatch();
     uint32_t elapsed() const;
@@ -146,17 +170,16 @@ public:
     static Move pick_next_move(int &index, const Move *list, int *scores, int count);
     void scale_reduction(int &value, int ply) const;
 
-    // Output
-    void send_uci_info(int score, int kind, int bound);
-    void send_winboard_thinking(int score, bool end_of_iteration, int bound, bool status_only, bool status_line,
-                                double branching_factor);
-    void send_search_output(int score, int kind, int bound, double branching_factor);
-
     // Perft
-    void run_perft(const Board &position, int depth);
-    void run_divide(const Board &position, int depth);
+    // Leaf counts by depth into perft_counts; false, with nothing counted,
+    // for a depth beyond MAX_PERFT_DEPTH.
+    bool run_perft(const Board &position, int depth);
+    // The same per legal root move, each handed to report with the leaves
+    // below it at the depth; false for a depth beyond MAX_DIVIDE_DEPTH.
+    using DivideReport = std::function<void(Move move, uint64_t leaves)>;
+    bool run_divide(const Board &position, int depth, const DivideReport &report);
     void perft_count(int level);
-    void divide_root(int depth);
+    void divide_root(int depth, const DivideReport &report);
     uint64_t divide_count(int level);
 
 private:
@@ -186,8 +209,8 @@ private:
     // A threefold repetition or bare material at the root: sets the result
     // (unless pondering) and empties the line.
     bool root_is_drawn(Board &b, int ply);
-    // The current-move lines while the root moves are searched.
-    void report_root_progress(bool first_move);
+    // Whether the picked root move is legal; it is not left on the board.
+    bool root_move_is_legal(Board &b, Move move, bool root_in_check);
     // The score of the root move just made: the full window for the first
     // move and in iteration 1, a zero window with a re-search otherwise.
     int search_root_move(int alpha, int beta, int new_depth, int ply, bool first_move);
@@ -202,7 +225,6 @@ private:
     // best line for the move ordering; false when the search was stopped.
     bool internal_deepening(int alpha, int beta, int depth, int ply);
 
-    void print_perft_table(const char *kind, int depth, uint32_t start_ticks);
     void report_bound(int score, int bound);
     bool repetition_score_applies(int ply) const;
 };
@@ -211,10 +233,3 @@ extern Search searcher;
 
 // The tick count in centiseconds, the stopwatch's unit.
 uint32_t ticks_now();
-
-// The principal variation of board's table as text: SAN with move numbers
-// (mode 0) or coordinate text (mode 1), continued from the hash table.
-constexpr int PV_TEXT_SAN = 0;
-constexpr int PV_TEXT_COORDINATES = 1;
-std::string pv_to_text(Board &board, int mode);
-void pv_from_hash(Board &board, int count, std::string &text, bool brackets, bool coordinate);

@@ -4,12 +4,6 @@
 
 #include <cstdint>
 
-class Board;
-
-// Print modes: statistics into the log, or an ICS whisper line.
-constexpr int STATS_LOG = 0;
-constexpr int STATS_WHISPER = 1;
-
 struct SearchStats {
     // Transposition table, evaluation cache, pawn cache: stores, probes, hits
     uint64_t tt_stores, tt_probes, tt_hits;
@@ -34,7 +28,6 @@ struct SearchStats {
     void clear() { *this = SearchStats{}; }
     // Adds every counter of other but next_poll.
     void accumulate(const SearchStats &other);
-    void print(Board &board, int mode) const;
 };
 
 extern SearchStats search_stats;

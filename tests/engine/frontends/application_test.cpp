@@ -141,7 +141,7 @@ public:
     using ProtocolHandler::ProtocolHandler;
     void command(const char *line) override {
         seen += line;
-        if (std::strncmp(line, "stop", 4) == 0) searcher.abort_search = 1;
+        if (std::strncmp(line, "stop", 4) == 0) searcher.stop();
     }
     void run() override {}
     std::string seen;
@@ -162,10 +162,9 @@ TEST_F(ShellTest, InputDuringTheSearchReachesTheFrontEnd) {
             eval_hash.allocate();
             pawn_hash.allocate();
             game_board.set_from_fen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-            searcher.search_mode = SEARCH_ANALYSING;
-            searcher.max_depth = MAX_ITERATIONS;
-            searcher.start_stopwatch();
-            const Move move = searcher.think(game_board);
+            ThinkRequest request;
+            request.mode = SEARCH_ANALYSING;
+            const Move move = searcher.think(game_board, request);
             const bool ok = handler->seen == "ping 7\nstop\n" && move != NO_MOVE &&
                             search_stats.nodes < 3 * POLL_INTERVAL_NODES;
             std::_Exit(ok ? 0 : 1);

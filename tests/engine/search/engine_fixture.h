@@ -18,10 +18,4 @@ protected:
         eval_hash.allocate();
         pawn_hash.allocate();
     }
-    // What a front end tells the search before it thinks.
-    static void use_output(SearchOutput output) {
-        searcher.output = output;
-        searcher.root_draw_test = output == SearchOutput::WINBOARD;
-        searcher.moves_to_go_from_game = output == SearchOutput::WINBOARD;
-    }
 };

@@ -1,6 +1,5 @@
 // Perft: the move generator's leaf counts against published counts and an
-// independent engine's, the castling regressions they caught, and the
-// tables perft and divide print.
+// independent engine's, and the castling regressions they caught.
 #include "child_process.h"
 #include "engine_fixture.h"
 #include "notation.h"
@@ -45,33 +44,6 @@ TEST_F(Perft, MatchesPublishedCounts) {
 
 TEST_F(Perft, SlowMatchesPublishedDeepCounts) {
     for (const auto &line : read_perft_file(TEST_DATA_DIR "/perft.txt")) check_counts(line, 5000000, 200000000);
-}
-
-TEST_F(Perft, TablesOfPerftAndDivide) {
-    position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    searcher.run_perft(game_board, 3);
-    std::string expected =
-        "\nResults for perft 3\nDepth Nodes          Total nodes\n"
-        "   1  20             20\n"
-        "   2  400            420\n"
-        "   3  8902           9322\n"
-        "telluser Nodes: 8902 - Time: ";
-    EXPECT_EQ(output.substr(0, expected.size()), expected);
-
-    output.clear();
-    searcher.run_divide(game_board, 2);
-    EXPECT_EQ(output.substr(0, 40), " b1a3 ->        20   b1c3 ->        20  ");
-    std::size_t entries = 0;
-    for (std::size_t at = output.find("->"); at != std::string::npos; at = output.find("->", at + 1)) ++entries;
-    EXPECT_EQ(entries, 20u);
-    EXPECT_NE(output.find("\nResults for divide 2\nDepth Nodes          Total nodes\n   1  20             20\n"
-                          "   2  400            420\ntelluser Nodes: 400 - Time: "),
-              std::string::npos)
-        << output;
-
-    output.clear();
-    searcher.run_perft(game_board, 16);
-    EXPECT_EQ(output, "telluser Perft depth 16 is too deep (at most 15)\n");
 }
 
 // Two rooks on one side once let the nearer one castle in a standard game,
@@ -126,4 +98,14 @@ TEST_F(Perft, FischerRandomAgreesWithAnotherEngine) {
         engine.write_line("quit");
         EXPECT_EQ(std::to_string(ours), theirs) << fen;
     }
+}
+
+TEST_F(Perft, DepthsBeyondTheCountersAreRefused) {
+    position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    EXPECT_FALSE(searcher.run_perft(game_board, MAX_PERFT_DEPTH + 1));
+    int reported = 0;
+    EXPECT_FALSE(searcher.run_divide(game_board, MAX_DIVIDE_DEPTH + 1, [&](Move, uint64_t) { ++reported; }));
+    EXPECT_EQ(reported, 0);
+    EXPECT_TRUE(searcher.run_divide(game_board, 1, [&](Move, uint64_t leaves) { reported += int(leaves); }));
+    EXPECT_EQ(reported, 20);
 }

@@ -1,8 +1,10 @@
 // Search statistics in the log: the lines after a search, the optional ones
 // only when their counter is nonzero, and nothing for a single reply.
 #include "engine_fixture.h"
+#include "global_restorer.h"
 #include "hash_tables.h"
 #include "search.h"
+#include "search_lines.h"
 #include "search_stats.h"
 #include "scratch_directory.h"
 
@@ -23,19 +25,23 @@ protected:
         // No book file where the search looks for one.
         scratch.enter();
         allocate_hash_tables();
-        use_output(SearchOutput::WINBOARD);
-        searcher.search_mode = SEARCH_THINKING;
-        searcher.post = 0;
+        saved.keep(SearchLines::post);
+        SearchLines::post = 0;
     }
-    std::string log_after_think(const char *fen, int depth) {
+    // The log of a think with a front end's lines.
+    std::string log_after_think(const char *fen, int depth, SearchOutput front_end = SearchOutput::WINBOARD) {
         position(fen);
-        searcher.max_depth = depth;
-        searcher.start_stopwatch();
+        SearchLines lines(front_end);
+        ThinkRequest request;
+        request.max_depth = depth;
+        request.listener = &lines;
         logged.clear();
-        searcher.think(game_board);
+        searcher.think(game_board, request);
+        searcher.end_think();
         return logged;
     }
     ScratchDirectory scratch;
+    GlobalRestorer saved;
 };
 
 }  // namespace
@@ -60,7 +66,11 @@ TEST_F(StatsTest, LinesAfterASearch) {
     EXPECT_EQ(log.find("Delta Cuts"), std::string::npos);
 }
 
-TEST_F(StatsTest, NothingForASingleReply) {
-    const std::string log = log_after_think("7k/8/5Q1K/8/8/8/8/8 b - - 0 1", 4);
+TEST_F(StatsTest, NothingForASingleReplyNorUnderUci) {
+    std::string log = log_after_think("7k/8/5Q1K/8/8/8/8/8 b - - 0 1", 4);
     EXPECT_EQ(log.find("## Nodes:"), std::string::npos);
+    log = log_after_think("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3,
+                          SearchOutput::UCI);
+    EXPECT_EQ(log.find("## Nodes:"), std::string::npos);
+    EXPECT_NE(log.find("info depth 3 "), std::string::npos) << log;
 }
