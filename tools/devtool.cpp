@@ -10,8 +10,8 @@
 #include "application.h"
 #include "bitboard.h"
 #include "board.h"
-#include "evaluation.h"
-#include "extra_protocol.h"
+#include "game.h"
+#include "material.h"
 #include "notation.h"
 #include "test_tools.h"
 
@@ -113,7 +113,7 @@ int main(int argc, char **argv) {
     // Searches print their thinking lines as on the console, and read no
     // input: no front end is installed to hand it to.
     application->current_protocol = PROTOCOL_EXTRA;
-    prepare_search_resources();
+    prepare_search_resources(true);
     start_new_game();
     const int code = run(argc, argv);
     std::fflush(stdout);

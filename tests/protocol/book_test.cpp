@@ -1,7 +1,7 @@
 // The opening book seen from a GUI: a book file in the engine's working
 // directory answers the first moves of a game under WinBoard and UCI, and
 // the settings and set-up positions that keep the engine out of its book.
-#include "../engine/book_builder.h"
+#include "book_builder.h"
 #include "bitboard.h"
 #include "board.h"
 #include "child_process.h"

@@ -1,6 +1,6 @@
 // The console's "evaltest" command, driven through pipes: the prompt, the
 // file name as typed, each pair with its verdict, byte for byte.
-#include "../engine/fen_mirror.h"
+#include "fen_mirror.h"
 #include "bitboard.h"
 #include "board.h"
 #include "child_process.h"

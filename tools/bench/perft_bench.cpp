@@ -2,7 +2,7 @@
 // seconds and leaves per second. Make and unmake run for every leaf.
 #include "board.h"
 #include "engine_io.h"
-#include "evaluation.h"
+#include "material.h"
 #include "search.h"
 
 #include "perft_bench_run.h"
