@@ -7,6 +7,7 @@
 #include "configuration.h"
 #include "console.h"
 #include "hash.h"
+#include "keys.h"
 #include "logging.h"
 #include "output.h"
 #include "platform.h"

@@ -12,6 +12,7 @@
 #include "game.h"
 #include "messages.h"
 #include "output.h"
+#include "position.h"
 
 namespace {
 

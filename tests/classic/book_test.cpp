@@ -14,6 +14,7 @@
 #include "foreign_record.h"
 #include "game.h"
 #include "make_move.h"
+#include "position.h"
 #include "runtime_random.h"
 
 namespace fs = std::filesystem;

@@ -15,6 +15,7 @@
 #include "fen.h"
 #include "game.h"
 #include "hash.h"
+#include "keys.h"
 #include "messages.h"
 #include "movegen.h"
 #include "notation.h"

@@ -15,6 +15,7 @@
 #include "game.h"
 #include "global_restorer.h"
 #include "hash.h"
+#include "keys.h"
 #include "logging.h"
 #include "messages.h"
 #include "movegen.h"

@@ -12,6 +12,7 @@
 #include "classic_state.h"
 #include "evaluation.h"
 #include "game.h"
+#include "position.h"
 
 namespace {
 

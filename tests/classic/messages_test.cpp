@@ -10,6 +10,7 @@
 #include "book.h"
 #include "book_editor.h"
 #include "book_workshop.h"
+#include "commands.h"
 #include "configuration.h"
 #include "console.h"
 #include "epd.h"
@@ -88,6 +89,7 @@ TEST(ClassicMessages, EveryMessageHasBothLanguagesWithTheSameConversions) {
     check_all(logging_messages::ALL, "logging");
     check_all(configuration_messages::ALL, "configuration");
     check_all(console_messages::ALL, "console");
+    check_all(command_messages::ALL, "commands");
     check_all(hash_messages::ALL, "hash");
     check_all(fen_messages::ALL, "fen");
     check_all(perft_messages::ALL, "perft");

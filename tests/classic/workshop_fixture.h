@@ -20,6 +20,7 @@
 #include "make_move.h"
 #include "messages.h"
 #include "notation.h"
+#include "position.h"
 
 inline const std::string W = "Tolvek/Book Edition> ";
 inline const std::string SPANISH_W = "Tolvek/Edici\242n Libro> ";
