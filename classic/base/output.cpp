@@ -3,7 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
+#include <utility>
 
 #include "logging.h"
 #include "messages.h"
@@ -14,6 +16,7 @@ int32_t background_colour = 0;
 namespace {
 
 void (*exit_hook)() = nullptr;
+OutputSink output_sink;
 
 bool output_is_terminal() {
     static const bool terminal = isatty(1);
@@ -40,8 +43,20 @@ void print_out(const char *format, ...) {
     va_start(args, format);
     va_list log_args;
     va_copy(log_args, args);
-    std::vfprintf(stdout, format, args);
-    std::fflush(stdout);
+    if (output_sink) {
+        va_list size_args;
+        va_copy(size_args, args);
+        const int length = std::vsnprintf(nullptr, 0, format, size_args);
+        va_end(size_args);
+        if (length > 0) {
+            std::string text(std::size_t(length) + 1, '\0');
+            std::vsnprintf(text.data(), text.size(), format, args);
+            output_sink(text.data(), std::size_t(length));
+        }
+    } else {
+        std::vfprintf(stdout, format, args);
+        std::fflush(stdout);
+    }
     va_end(args);
     if (FILE *log = open_log_stream()) {
         std::vfprintf(log, format, log_args);
@@ -49,6 +64,8 @@ void print_out(const char *format, ...) {
     }
     va_end(log_args);
 }
+
+void set_output_sink(OutputSink sink) { output_sink = std::move(sink); }
 
 const char *colour_escape(int32_t attribute) {
     static char escape[32];

@@ -1,15 +1,23 @@
-// The one road out of tolvek-classic: formatted text on standard output,
-// flushed at once and copied into the log while logging is on; the console
-// colours; and the program's single exit path.
+// The one road out of tolvek-classic: formatted text on standard output (or
+// the sink a test installs), flushed at once and copied into the log while
+// logging is on; the console colours; and the program's single exit path.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "messages.h"
 
 // Formats like printf onto standard output and flushes it; while logging is
 // on and a log is open, writes the same text into the log and flushes that too.
 void print_out(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Receives the text print_out formats, in place of standard output.
+using OutputSink = std::function<void(const char *text, std::size_t length)>;
+// Where print_out's text goes from now on; an empty sink restores standard
+// output. The log's copy is written either way.
+void set_output_sink(OutputSink sink);
 
 // Console colours
 // Colour numbers are console attributes: bit 0 blue, bit 1 green, bit 2 red,

@@ -9,7 +9,7 @@
 #include "notation.h"
 #include "output.h"
 #include "perft.h"
-#include "think.h"
+#include "search_state.h"
 #include "words.h"
 
 uint8_t line_taken = 0;

@@ -16,7 +16,9 @@
 #include "logging.h"
 #include "notation.h"
 #include "output.h"
+#include "platform.h"
 #include "search.h"
+#include "search_control.h"
 #include "tablebase_glue.h"
 #include "think.h"
 #include "time_control.h"
@@ -155,7 +157,7 @@ bool take_unseen_line(std::string &line, bool block) {
         kept_lines.erase(kept_lines.begin() + long(lines_held));
         return true;
     }
-    if (!block && !input_pending()) return false;
+    if (!block && !input_available()) return false;
     if (!read_uci_line(line)) exit_engine(0);
     return true;
 }
@@ -304,8 +306,10 @@ constexpr ValueOption VALUE_OPTIONS[] = {
 }  // namespace
 
 void uci_loop() {
-    // Start: no search asked for; the GUI decides on pondering; the console's
+    // Start: the searches serve the lines that cannot wait through the poll;
+    // no search asked for; the GUI decides on pondering; the console's
     // confirmations stay silent.
+    input_poll_hook = uci_search_poll;
     uci_go_pending = 0;
     ponder_enabled = 1;
     extra_info = 0;
@@ -321,6 +325,12 @@ void uci_loop() {
 void uci_poll() {
     std::string line;
     if (take_unseen_line(line, false)) serve_during_search(line);
+}
+
+bool uci_search_poll(PollPoint point) {
+    // A search leaves the lines that wait when it starts to its first poll in the tree.
+    if (point != PollPoint::SEARCH_START) uci_poll();
+    return false;
 }
 
 void uci_isready(const char *) { print_out("readyok\n"); }

@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "messages.h"
 #include "commands.h"
+#include "messages.h"
+#include "search_control.h"
 
 // Identity
 constexpr char UCI_ENGINE_NAME[] = "Tolvek";
@@ -47,6 +48,9 @@ extern const ProtocolCommand UCI_COMMANDS[UCI_COMMAND_ROWS + 1];
 // is kept, in order, for the loop to take once the search has answered.
 // Must not block while no line waits.
 void uci_poll();
+// The hook the loop installs for its searches: uci_poll after each iteration
+// and at the poll points in the tree; no input ends a search but "stop".
+bool uci_search_poll(PollPoint point);
 
 // Handlers ("stop" is the shared uci_stop of commands.h)
 void uci_go(const char *line);

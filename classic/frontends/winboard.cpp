@@ -23,6 +23,7 @@
 #include "platform.h"
 #include "position.h"
 #include "repetition.h"
+#include "search_control.h"
 #include "search_output.h"
 #include "search_stats.h"
 #include "think.h"
@@ -305,8 +306,31 @@ const ProtocolCommand WINBOARD_COMMANDS[WINBOARD_COMMAND_ROWS + 1] = {
     {nullptr, wb_move},
 };
 
+int input_pending() {
+    if (!input_available()) return 0;
+    // The first byte tells a stop ("?") and a status request (".") from a
+    // command, which stays for the loop to read.
+    const int c = read_input_char();
+    if (c == '?') return 1;
+    if (c == '.') {
+        // The byte after the dot is its line end; a CR LF end goes whole.
+        if (read_input_char() == '\r') {
+            const int next = read_input_char();
+            if (next != '\n' && next != -1) unread_input_char();
+        }
+        print_analysis_status();
+        return 0;
+    }
+    if (c != -1) unread_input_char();
+    return 1;
+}
+
+bool winboard_poll(PollPoint) { return input_pending() != 0; }
+
 void winboard_loop() {
-    // Start: fresh counters and a new game; every mode off.
+    // Start: the searches poll through WinBoard's bytes; fresh counters and a
+    // new game; every mode off.
+    input_poll_hook = winboard_poll;
     reset_statistics();
     std::fflush(stdout);
     new_game();

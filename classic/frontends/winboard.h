@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "messages.h"
 #include "commands.h"
+#include "messages.h"
+#include "search_control.h"
 
 // Limits
 constexpr int WINBOARD_COMMAND_ROWS = 42;  // named rows; the default row follows them
@@ -26,6 +27,15 @@ extern const ProtocolCommand WINBOARD_COMMANDS[WINBOARD_COMMAND_ROWS + 1];
 
 // Runs the protocol until "quit" or the end of input; never returns.
 [[noreturn]] void winboard_loop();
+
+// The poll of a running search
+// Non-zero when input waits. The first byte decides: "?" is taken and stops
+// the search (its line end is later read as an empty line); "." is taken with
+// its line end and prints the status line, and the search goes on (0); any
+// other byte is given back for the loop to read and stops the search.
+int input_pending();
+// The hook the loop installs for its searches: input_pending at every point.
+bool winboard_poll(PollPoint point);
 
 // Handlers (the whole line as read)
 void wb_status(const char *line);

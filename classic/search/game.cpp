@@ -8,7 +8,7 @@
 #include "make_move.h"
 #include "movegen.h"
 #include "position.h"
-#include "think.h"
+#include "search_state.h"
 #include "time_control.h"
 
 int32_t game_result = GAME_GOES_ON;

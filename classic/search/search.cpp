@@ -5,31 +5,25 @@
 #include <cstring>
 
 #include "attacks.h"
-#include "configuration.h"
 #include "evaluation.h"
 #include "game.h"
 #include "hash.h"
 #include "make_move.h"
 #include "movegen.h"
 #include "repetition.h"
+#include "search_control.h"
 #include "search_output.h"
 #include "search_stats.h"
-#include "think.h"
 
 MoveRecord (*book_move_hook)() = nullptr;
 int (*tablebase_probe_hook)() = nullptr;
 int32_t tablebase_men = 0;
-void (*uci_poll_hook)() = nullptr;
 
-MoveRecord pv_table[SEARCH_PLIES][SEARCH_PLIES];
-int32_t pv_length[SEARCH_PLIES];
 MoveRecord move_stack[SEARCH_PLIES];
 uint8_t check_flags[SEARCH_PLIES];
 KillerMoves killer_moves[SEARCH_PLIES];
 int32_t history_table[PIECE_CODES][MAILBOX_SIZE];
 uint8_t follow_pv;
-uint64_t next_poll_nodes = POLL_INTERVAL_NODES;
-uint64_t next_nodes_line = ANALYSIS_NODES_LINE_INTERVAL;
 
 namespace {
 
@@ -77,28 +71,6 @@ void clear_killer_counts() {
     for (KillerMoves &killers : killer_moves) std::fill(std::begin(killers.counts), std::end(killers.counts), 0);
 }
 
-void reset_search_polls() {
-    next_poll_nodes = POLL_INTERVAL_NODES;
-    next_nodes_line = ANALYSIS_NODES_LINE_INTERVAL;
-}
-
-bool poll_search() {
-    // The count is compared with the next poll point rather than tested for
-    // a multiple: the capture search counts nodes too, and would step over
-    // the multiples for long stretches.
-    if (search_counters.nodes >= next_poll_nodes) {
-        next_poll_nodes = search_counters.nodes + POLL_INTERVAL_NODES;
-        if (uci_mode) {
-            if (uci_poll_hook) uci_poll_hook();
-        } else if (winboard_mode) {
-            if (input_pending()) stop_search = 1;
-        }
-        if (!stop_search) check_time();
-    }
-    if (node_limit && search_counters.nodes >= node_limit) stop_search = 1;
-    return stop_search;
-}
-
 int search(int alpha, int beta, int depth, bool null_allowed, bool recapture) {
     const int p = search_ply;
     assert(p >= 1 && p <= MAX_SEARCH_PLY);
@@ -106,12 +78,9 @@ int search(int alpha, int beta, int depth, bool null_allowed, bool recapture) {
     // Step 1. Input, node limit and clock.
     if (poll_search()) return 0;
 
-    // Step 2. An empty PV; the nodes line of a UCI analysis.
+    // Step 2. An empty PV; the nodes line of an analysis.
     pv_length[p] = p;
-    if (uci_mode && analyze_mode && search_counters.nodes >= next_nodes_line) {
-        next_nodes_line += ANALYSIS_NODES_LINE_INTERVAL;
-        print_uci_info(0, UCI_INFO_NODES, false);
-    }
+    report_nodes();
 
     // Step 3. A repetition is a draw.
     if (is_repetition()) return 0;

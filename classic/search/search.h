@@ -1,24 +1,19 @@
 // The node search of tolvek-classic: alpha-beta below the root (table,
 // tablebases, null move, extensions), the capture search, the move ordering,
-// and the hooks through which the layers above answer the search.
+// and the hooks through which the book and the tablebases answer the search.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 #include "board.h"
+#include "search_state.h"
 
 // Units and limits
 constexpr int32_t PLY_UNITS = 8;         // depth is counted in eighths of a ply
-constexpr int32_t MAX_SEARCH_PLY = 40;   // a node this deep is not searched further
 constexpr int32_t QUIESCENCE_DEPTH = 40;  // captures in a row the capture search follows
-// Per-ply tables: the root is ply 1 and no node lies beyond MAX_SEARCH_PLY.
-constexpr int SEARCH_PLIES = MAX_SEARCH_PLY + 2;
 // A node at this game ply or later makes no move, so that every position the
 // search reaches has its place in key_history.
 constexpr int32_t LAST_SEARCHED_GAME_PLY = MAX_PLIES - 1;
-constexpr uint64_t POLL_INTERVAL_NODES = 16384;  // nodes between two looks at the input and the clock
-constexpr uint64_t ANALYSIS_NODES_LINE_INTERVAL = 1 << 20;  // UCI nodes lines while analysing
 // What the capture search answers when the move before it left a king to be taken.
 constexpr int32_t KING_CAPTURE_SCORE = 50000;
 
@@ -59,14 +54,8 @@ constexpr int32_t EGTB_NO_RESULT = 50000;
 extern int (*tablebase_probe_hook)();
 // Men in the largest tables loaded (3 to 6), 0 when none are.
 extern int32_t tablebase_men;
-// Reads and serves one waiting UCI line, if any; the search calls it at each
-// poll in UCI mode.
-extern void (*uci_poll_hook)();
 
-// Search tables, kept for one think
-// pv_table[p][p .. pv_length[p] - 1]: the principal variation from ply p.
-extern MoveRecord pv_table[SEARCH_PLIES][SEARCH_PLIES];
-extern int32_t pv_length[SEARCH_PLIES];
+// Search tables, kept for one think (the principal variation is search_state.h's)
 // The move that led to the node at each ply, and whether it gave check.
 extern MoveRecord move_stack[SEARCH_PLIES];
 extern uint8_t check_flags[SEARCH_PLIES];
@@ -82,16 +71,6 @@ extern int32_t history_table[PIECE_CODES][MAILBOX_SIZE];
 // Set by the root search: the next ordering follows the previous principal
 // variation while its moves come up.
 extern uint8_t follow_pv;
-// The node count at which the search next looks at its input and the clock.
-extern uint64_t next_poll_nodes;
-
-// The principal variation of ply p becomes the move followed by the child's.
-inline void update_pv(int p, const MoveRecord &move) {
-    const int c = p + 1;
-    pv_table[p][p] = move;
-    for (int j = c; j < pv_length[c]; ++j) pv_table[p][j] = pv_table[c][j];
-    pv_length[p] = std::max(pv_length[c], c);
-}
 
 // Clears the principal variations, the history and the killers (think, at its start).
 void clear_search_tables();
@@ -126,9 +105,3 @@ void update_killers(const MoveRecord &move);
 // from-square moving to its to-square), before the move is made.
 void add_history(const MoveRecord &move, int depth);
 
-// Puts the first poll and the first analysis nodes line at their intervals
-// (before each search).
-void reset_search_polls();
-// The poll every POLL_INTERVAL_NODES nodes: serves or notices input by the
-// mode, applies the node limit and the clock. True when the search must stop.
-bool poll_search();

@@ -4,19 +4,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board.h"
-#include "configuration.h"
+#include "evaluation.h"
 #include "hash.h"
 #include "make_move.h"
-#include "messages.h"
 #include "movegen.h"
 #include "notation.h"
 #include "output.h"
-#include "search.h"
-#include "search_stats.h"
-#include "think.h"
+#include "time_control.h"
+
+namespace m = search_output_messages;
 
 namespace {
+
+constexpr const char *const ILLEGAL_PONDER_MOVE = "Error: The ponder move was illegal. I will unmake it.\n";
 
 // A line put together in pieces and printed at once; what does not fit is cut.
 struct LineText {
@@ -191,4 +191,73 @@ void whisper_result() {
     }
     print_out("%s", line.text);
     set_language(saved_language);
+}
+
+void report_book_move(const MoveRecord &move) {
+    if (!winboard_mode || !extra_info) return;
+    char san[SAN_TEXT_SIZE];
+    san_text(move, san);
+    print_out(say(m::BOOK_MOVE), san);
+}
+
+void report_ponder_move(const MoveRecord &move, bool legal) {
+    // SAN shows an illegal move as "xxxx".
+    if (winboard_mode) {
+        char san[SAN_TEXT_SIZE] = "xxxx";
+        if (legal) san_text(move, san);
+        print_out("Hint: %s\n", san);
+    }
+    if (!legal) print_out("%s", ILLEGAL_PONDER_MOVE);
+}
+
+void report_phase() {
+    static constexpr const Message *PHASES[] = {&m::PHASE_OPENING, &m::PHASE_MIDDLEGAME, &m::PHASE_ENDING};
+    if (!winboard_mode || !extra_info || pondering) return;
+    if (game_phase >= PHASE_OPENING && game_phase <= PHASE_ENDING) print_out("%s", say(*PHASES[game_phase]));
+}
+
+void report_time_budget() {
+    const ClockSettings &clock = clock_settings;
+    if (winboard_mode && extra_info && clock.movs_sct && !analyze_mode && !clock.fixed_depth &&
+        !clock.fixed_move_time && !pondering)
+        print_out("movs_sct: %d - movestogo: %d - game_ply: %d - tiempo_disp: %d\n", clock.movs_sct, clock.movestogo,
+                  game_ply, clock.tiempo_disp);
+    if (time_budget && (uci_mode || (winboard_mode && extra_info)))
+        print_out(say(m::THINK_TIME), time_budget * 0.01);
+}
+
+void report_time_extension() {
+    if (extra_info) print_out(say(m::EXTEND_TIME), time_budget * 0.01);
+}
+
+void root_move_name(const MoveRecord &move, char (&text)[ROOT_MOVE_TEXT_SIZE]) {
+    if (winboard_mode) san_text(move, text);
+    else if (uci_mode) move_text(move, text);
+}
+
+void report_root_move(const char (&text)[ROOT_MOVE_TEXT_SIZE], bool first_move) {
+    if (uci_mode || winboard_mode) std::memcpy(root_move_text, text, sizeof root_move_text);
+    if (uci_mode && iteration >= 3) {
+        if (first_move) print_uci_info(0, UCI_INFO_DEPTH_AND_MOVE, true);
+        else if (analyze_mode) print_uci_info(0, UCI_INFO_CURRENT_MOVE, true);
+    } else if (winboard_mode && analyze_mode && iteration >= 3) {
+        print_thinking_line(root_score, THINKING_NEW_BEST, true);
+    }
+}
+
+void report_new_best() {
+    if (!post_mode || (iteration <= 2 && !analyze_mode)) return;
+    if (uci_mode) print_uci_info(root_score, UCI_INFO_SCORE, false);
+    else print_thinking_line(root_score, THINKING_NEW_BEST, false);
+}
+
+void report_iteration() {
+    if (!post_mode || iteration < 3) return;
+    if (uci_mode) print_uci_info(root_score, UCI_INFO_SCORE, false);
+    else print_thinking_line(root_score, THINKING_ITERATION_DONE, false);
+}
+
+void print_nodes_line() {
+    next_nodes_line += ANALYSIS_NODES_LINE_INTERVAL;
+    print_uci_info(0, UCI_INFO_NODES, false);
 }

@@ -1,9 +1,6 @@
 #include "search_stats.h"
 
-#include "board.h"
 #include "output.h"
-#include "search.h"
-#include "think.h"
 
 SearchCounters search_counters;
 
@@ -11,15 +8,6 @@ namespace {
 // Percent of part in whole, the whole counted one more so that nothing divides by 0.
 double percent(uint64_t part, uint64_t whole) { return 100.0 * part / (whole + 1.0); }
 }  // namespace
-
-void reset_statistics() {
-    search_counters = SearchCounters{};
-    search_ply = 0;
-    time_extension_allowed = 1;
-    stop_search = 0;
-    book_move_played = 0;
-    reset_search_polls();
-}
 
 void print_statistics() {
     using ull = unsigned long long;

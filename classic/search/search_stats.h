@@ -1,6 +1,7 @@
 // The counters a search of tolvek-classic keeps (nodes, ordering, table,
 // tablebases, null moves, extensions; 64-bit, since a long analysis passes
-// 2^32 nodes), their report after a move and their clearing before a search.
+// 2^32 nodes) and their report after a move; reset_statistics
+// (search_state.h) clears them before a search.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +27,6 @@ struct SearchCounters {
 
 extern SearchCounters search_counters;
 
-// Clears every counter, the search ply and the stop request; makes the time
-// extension available and forgets the book move. At the start of every think
-// and when the WinBoard loop starts.
-void reset_statistics();
 // The report after an engine move with extra information: nodes, ordering,
 // table, tablebase, null-move and extension figures.
 void print_statistics();

@@ -1,7 +1,6 @@
 #include "think.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "attacks.h"
 #include "configuration.h"
@@ -10,57 +9,26 @@
 #include "hash.h"
 #include "make_move.h"
 #include "movegen.h"
-#include "notation.h"
-#include "output.h"
-#include "platform.h"
 #include "repetition.h"
 #include "search.h"
+#include "search_control.h"
 #include "search_output.h"
 #include "search_stats.h"
 #include "time_control.h"
 
-uint8_t analyze_mode = 0;
-uint8_t pondering = 0;
-uint8_t ponder_enabled = 0;
-uint8_t post_mode = 1;
-uint8_t searching = 0;
-uint8_t engine_colour = BLACK;
-uint8_t stop_search = 0;
-uint64_t node_limit = 0;
-ClockReading search_start;
-
-MoveRecord ponder_move;
-MoveRecord ponder_result_move;
-int32_t ponder_result_ready = 0;
-uint64_t ponder_key = 0;
-
-int32_t iteration = 0;
-int32_t time_budget = 0;
-uint8_t time_extension_allowed = 1;
-uint8_t time_extension_armed = 0;
-int32_t previous_iteration_score = 0;
-uint8_t iteration_aborted = 0;
-int32_t root_score = 0;
-uint8_t book_move_played = 0;
-uint64_t root_move_nodes[MAX_MOVES];
-int32_t root_move_count = 0;
-int32_t root_moves_left = 0;
-char root_move_text[ROOT_MOVE_TEXT_SIZE];
-// The root writes each move's SAN or coordinates straight into a text of this size.
-static_assert(ROOT_MOVE_TEXT_SIZE >= SAN_TEXT_SIZE && ROOT_MOVE_TEXT_SIZE >= MOVE_TEXT_SIZE,
-              "the root move's text holds its SAN and its coordinates");
+// The protocols differ in what the engine does here only where they differ
+// in behaviour: under UCI the GUI ends games by rule (no draw or mate ends
+// them at the root, no result of an earlier search stops the next) and a
+// ponder search's position already holds the expected reply; under WinBoard
+// the engine plays a ponder search's move on a hit, and moves-to-go comes
+// from the control "level" set. What each protocol prints, and how it polls,
+// is search_output's and the front ends' hooks'.
 
 namespace {
 
 // The first legal root move the running think's first iteration took: what a
 // think stopped before any iteration finished still plays.
 MoveRecord first_root_move;
-
-constexpr const char *const ILLEGAL_PONDER_MOVE = "Error: The ponder move was illegal. I will unmake it.\n";
-
-}  // namespace
-
-namespace {
 
 // The table's move for the current position when it is legal here, else NULL_MOVE.
 MoveRecord table_move() {
@@ -89,30 +57,18 @@ int count_legal_moves(MoveRecord *last) {
     return legal;
 }
 
-void print_phase() {
-    static constexpr const Message *PHASES[] = {&think_messages::PHASE_OPENING, &think_messages::PHASE_MIDDLEGAME,
-                                                &think_messages::PHASE_ENDING};
-    if (game_phase >= PHASE_OPENING && game_phase <= PHASE_ENDING) print_out("%s", say(*PHASES[game_phase]));
-}
-
-// After an iteration: the UCI loop serves what waits (a stop comes back as
-// stop_search); in WinBoard mode waiting input ends a ponder search from the
-// second iteration on, and stops a normal think once this iteration's move is
-// taken (a "?" read here would be lost otherwise).
+// After an iteration: input the front end says ends the search ends a ponder
+// search from the second iteration on, and stops a normal think once this
+// iteration's move is taken (a "?" read here would be lost otherwise). A UCI
+// front end serves what waits instead (a stop comes back as stop_search).
 bool input_ends_iterations() {
-    if (uci_mode) {
-        if (uci_poll_hook) uci_poll_hook();
-        return false;
-    }
-    if (!input_pending()) return false;
+    if (!poll_input(PollPoint::ITERATION_END)) return false;
     if (pondering) return iteration > 1;
-    if (winboard_mode) stop_search = 1;
+    stop_search = 1;
     return false;
 }
 
 }  // namespace
-
-int64_t search_elapsed() { return elapsed_centiseconds(read_clock(), search_start); }
 
 MoveRecord think() {
     // Step 1. Fresh counters; no stop request. A UCI GUI decides when a game
@@ -121,19 +77,14 @@ MoveRecord think() {
     first_root_move = NULL_MOVE;
     if (uci_mode) game_result = GAME_GOES_ON;
 
-    // Step 2. Analysis and pondering end on input before they start. A UCI
-    // search leaves its input to the poll, which serves every command.
-    if (!uci_mode && input_pending() && (analyze_mode || pondering)) return NULL_MOVE;
+    // Step 2. Analysis and pondering end on input before they start.
+    if (poll_input(PollPoint::SEARCH_START) && (analyze_mode || pondering)) return NULL_MOVE;
 
     // Step 3. The book.
     if (use_book && !analyze_mode && moves_played < BOOK_MOVES_LIMIT && !pondering && book_move_hook) {
         const MoveRecord book = book_move_hook();
         if (!is_null_move(book)) {
-            if (winboard_mode && extra_info) {
-                char san[SAN_TEXT_SIZE];
-                san_text(book, san);
-                print_out(say(think_messages::BOOK_MOVE), san);
-            }
+            report_book_move(book);
             book_move_played = 1;
             root_score = 0;
             ponder_result_ready = 0;
@@ -155,15 +106,10 @@ MoveRecord think() {
     // Step 5. Pondering in WinBoard: search the position after the expected reply.
     bool on_ponder_move = false;
     if (pondering && !uci_mode && !is_null_move(ponder_move)) {
-        // A move kept from the last think is checked before anything makes
-        // it: SAN shows an illegal move as "xxxx".
+        // A move kept from the last think is checked before anything makes it.
         MoveRecord move;
         const bool legal = legal_move_like(ponder_move, &move);
-        if (winboard_mode) {
-            char san[SAN_TEXT_SIZE] = "xxxx";
-            if (legal) san_text(move, san);
-            print_out("Hint: %s\n", san);
-        }
+        report_ponder_move(legal ? move : ponder_move, legal);
         if (legal) {
             search_ply = 0;
             make_move(move);
@@ -175,7 +121,6 @@ MoveRecord think() {
             // below zero where the root has more moves.
             root_move_count = count_legal_moves(&only_move);
         } else {
-            print_out("%s", ILLEGAL_PONDER_MOVE);
             ponder_move = NULL_MOVE;
             ponder_result_ready = 0;
         }
@@ -183,7 +128,7 @@ MoveRecord think() {
 
     // Step 6. The phase stays fixed while the search runs.
     set_game_phase();
-    if (winboard_mode && extra_info && !pondering) print_phase();
+    report_phase();
 
     // Step 7. Ponder hit: the opponent played the expected move and the ponder
     // search ran long enough; its move is played at once.
@@ -207,12 +152,7 @@ MoveRecord think() {
     }
 
     // Step 9. Say what the budget is.
-    if (winboard_mode && extra_info && clock.movs_sct && !analyze_mode && !clock.fixed_depth &&
-        !clock.fixed_move_time && !pondering)
-        print_out("movs_sct: %d - movestogo: %d - game_ply: %d - tiempo_disp: %d\n", clock.movs_sct, clock.movestogo,
-                  game_ply, clock.tiempo_disp);
-    if (time_budget && (uci_mode || (winboard_mode && extra_info)))
-        print_out(say(think_messages::THINK_TIME), time_budget * 0.01);
+    report_time_budget();
 
     // Step 10. A new age for the table; fresh ordering tables.
     next_hash_age();
@@ -239,10 +179,7 @@ MoveRecord think() {
         if (!iteration_aborted) {
             found = best;
             previous_iteration_score = root_score;
-            if (post_mode && iteration >= 3) {
-                if (uci_mode) print_uci_info(root_score, UCI_INFO_SCORE, false);
-                else print_thinking_line(root_score, THINKING_ITERATION_DONE, false);
-            }
+            report_iteration();
         }
         // 11.5
         clear_killer_counts();
@@ -347,8 +284,7 @@ MoveRecord search_root(int alpha, int beta, int depth) {
         const MoveRecord move = moves[index];
         const uint64_t nodes_before = search_counters.nodes;
         char text[ROOT_MOVE_TEXT_SIZE] = "";
-        if (winboard_mode) san_text(move, text);
-        else if (uci_mode) move_text(move, text);
+        root_move_name(move, text);
 
         make_move(move);
         move_stack[2] = move;
@@ -371,14 +307,8 @@ MoveRecord search_root(int alpha, int beta, int depth) {
             }
             // 6.3 and 6.4 Count it; show it.
             ++search_counters.nodes;
-            if (uci_mode || winboard_mode) std::memcpy(root_move_text, text, sizeof root_move_text);
             --root_moves_left;
-            if (uci_mode && iteration >= 3) {
-                if (first_move) print_uci_info(0, UCI_INFO_DEPTH_AND_MOVE, true);
-                else if (analyze_mode) print_uci_info(0, UCI_INFO_CURRENT_MOVE, true);
-            } else if (winboard_mode && analyze_mode && iteration >= 3) {
-                print_thinking_line(root_score, THINKING_NEW_BEST, true);
-            }
+            report_root_move(text, first_move);
             // 6.5 The first move (and every move of the first iteration) with
             // the full window, the others with a null window first.
             const int child_depth = depth + e - PLY_UNITS;
@@ -408,10 +338,7 @@ MoveRecord search_root(int alpha, int beta, int depth) {
             update_pv(1, move);
             if (root_score + SCORE_DROP_FOR_EXTENSION < previous_iteration_score) time_extension_armed = 1;
             tt_store(depth, v, false, move, BOUND_EXACT);
-            if (post_mode && (iteration > 2 || analyze_mode)) {
-                if (uci_mode) print_uci_info(root_score, UCI_INFO_SCORE, false);
-                else print_thinking_line(root_score, THINKING_NEW_BEST, false);
-            }
+            report_new_best();
         }
         // Step 9.
         root_move_nodes[index] = search_counters.nodes - nodes_before;
@@ -435,41 +362,4 @@ MoveRecord search_root(int alpha, int beta, int depth) {
         }
     }
     return best;
-}
-
-void check_time() {
-    const ClockSettings &clock = clock_settings;
-    if (iteration <= clock.minimum_iterations || !time_budget || clock.fixed_depth) return;
-    if (search_elapsed() < time_budget) return;
-    // Spent. Once per think, after the root score fell, with time on the clock: twice the budget.
-    if (time_extension_allowed && time_extension_armed) {
-        time_extension_allowed = 0;
-        const int64_t needed = std::max<int64_t>(int64_t(EXTENSION_CLOCK_BUDGETS) * time_budget, MIN_EXTENSION_CLOCK);
-        if (needed < clock.tiempo_disp) {
-            time_budget *= 2;
-            if (extra_info) print_out(say(think_messages::EXTEND_TIME), time_budget * 0.01);
-            return;
-        }
-    }
-    stop_search = 1;
-}
-
-int input_pending() {
-    if (!winboard_mode) return input_available();
-    if (!input_available()) return 0;
-    // WinBoard: the first byte tells a stop ("?") and a status request (".")
-    // from a command, which stays for the loop to read.
-    const int c = read_input_char();
-    if (c == '?') return 1;
-    if (c == '.') {
-        // The byte after the dot is its line end; a CR LF end goes whole.
-        if (read_input_char() == '\r') {
-            const int next = read_input_char();
-            if (next != '\n' && next != -1) unread_input_char();
-        }
-        print_analysis_status();
-        return 0;
-    }
-    if (c != -1) unread_input_char();
-    return 1;
 }

@@ -23,6 +23,7 @@
 #include "perft.h"
 #include "runtime_random.h"
 #include "search.h"
+#include "search_control.h"
 #include "search_stats.h"
 #include "tablebase_restorer.h"
 #include "think.h"
@@ -70,7 +71,7 @@ private:
                         clock_settings);
     }
     void keep_search() {
-        saved_.keep_all(book_move_hook, tablebase_probe_hook, tablebase_men, uci_poll_hook, pv_table, pv_length,
+        saved_.keep_all(book_move_hook, tablebase_probe_hook, tablebase_men, input_poll_hook, pv_table, pv_length,
                         move_stack, check_flags, killer_moves, history_table, follow_pv, next_poll_nodes,
                         search_counters);
         saved_.keep_all(analyze_mode, pondering, ponder_enabled, post_mode, searching, engine_colour, stop_search,

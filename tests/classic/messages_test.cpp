@@ -19,7 +19,7 @@
 #include "logging.h"
 #include "output.h"
 #include "perft.h"
-#include "think.h"
+#include "search_output.h"
 #include "tablebase_glue.h"
 #include "uci.h"
 #include "winboard.h"
@@ -93,7 +93,7 @@ TEST(ClassicMessages, EveryMessageHasBothLanguagesWithTheSameConversions) {
     check_all(hash_messages::ALL, "hash");
     check_all(fen_messages::ALL, "fen");
     check_all(perft_messages::ALL, "perft");
-    check_all(think_messages::ALL, "think");
+    check_all(search_output_messages::ALL, "search output");
     check_all(tablebase_glue_messages::ALL, "tablebase glue");
     check_all(book_messages::ALL, "book");
     check_all(book_workshop_messages::ALL, "book workshop");

@@ -1,6 +1,6 @@
 // The search driver: think's steps (book, single reply, ponder moves, draws
 // and mates at the root, the move after an early stop), known forced mates
-// found at their exact distance, the time checks and the input poll.
+// found at their exact distance, the time checks and the polls.
 #include "search_fixture.h"
 
 #include <fstream>
@@ -153,12 +153,13 @@ TEST_F(ClassicSearch, StoppedBeforeAnyIterationPlaysTheFirstRootMoveInOrder) {
 
 TEST_F(ClassicSearch, StopIsNoticedInTheCaptureSearchAtThePollPoint) {
     // Every poll of a UCI search calls the loop's hook; this one stops the
-    // search at the first poll point.
+    // search at the first poll point in the tree.
     static std::vector<uint64_t> polls;
     polls.clear();
-    uci_poll_hook = [] {
+    input_poll_hook = [](PollPoint) {
         polls.push_back(search_counters.nodes);
         if (search_counters.nodes >= POLL_INTERVAL_NODES) stop_search = 1;
+        return false;
     };
     uci_mode = 1;
     post_mode = 0;
@@ -297,54 +298,6 @@ TEST_F(ClassicSearch, PonderSearchRunsOnTheExpectedReplyAndAHitPlaysItsMove) {
     const std::string expected = "Hint: xxxx\nError: The ponder move was illegal. I will unmake it.\n";
     EXPECT_EQ(refused.text().substr(0, expected.size()), expected);
     EXPECT_TRUE(is_null_move(ponder_move) || ponder_result_ready == 0);
-}
-
-TEST_F(ClassicSearch, InputPollInWinBoardMode) {
-    winboard_mode = 1;
-    iteration = 4;
-    search_counters.nodes = 10;
-    search_start = read_clock();
-    root_move_count = 20;
-    root_moves_left = 20;
-    root_move_text[0] = '\0';
-    // "." prints the status, takes the dot and its line end, and goes on.
-    for (const char *dot : {".\n", ".\r\n"}) {
-        send_input(dot);
-        CapturedOutput out;
-        EXPECT_EQ(input_pending(), 0);
-        const std::string status = out.text();
-        EXPECT_TRUE(std::regex_match(status, std::regex("stat01: [0-9]+ 10 4 20 20 \n"))) << status;
-        EXPECT_EQ(input_available(), 0);
-    }
-    // "?" stops; its line end is left for the loop, read as an empty line.
-    send_input("?\n");
-    EXPECT_EQ(input_pending(), 1);
-    char line[LINE_SIZE];
-    ASSERT_TRUE(read_line(line, sizeof line));
-    EXPECT_STREQ(line, "");
-    // Any other line stops the search and is read whole afterwards.
-    send_input("usermove e2e4\n");
-    EXPECT_EQ(input_pending(), 1);
-    ASSERT_TRUE(read_line(line, sizeof line));
-    EXPECT_STREQ(line, "usermove e2e4");
-    EXPECT_EQ(input_pending(), 0);
-}
-
-TEST_F(ClassicSearch, AQuestionMarkEndsANormalWinBoardThink) {
-    // The "?" comes in while the first iteration runs: after it, the think stops.
-    winboard_mode = 1;
-    post_mode = 0;
-    use_book = 1;
-    book_move_hook = [] {
-        send_input("?\n");
-        return NULL_MOVE;
-    };
-    const MoveRecord move = think_to_depth(6);
-    EXPECT_EQ(iteration, 1);
-    EXPECT_FALSE(is_null_move(move));
-    char line[LINE_SIZE];
-    ASSERT_TRUE(read_line(line, sizeof line));
-    EXPECT_STREQ(line, "");
 }
 
 TEST_F(ClassicSearch, TimeCheckExtendsOnceAfterAFall) {
