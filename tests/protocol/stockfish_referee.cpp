@@ -1,6 +1,9 @@
 #include "stockfish_referee.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -91,6 +94,73 @@ bool StockfishReferee::insufficient_material() const {
         if (std::string("NnBb").find(c) != std::string::npos) ++minors;
     }
     return minors <= 1;
+}
+
+bool StockfishReferee::game_over(std::string *why) const {
+    std::string reason;
+    if (moves_.empty()) reason = "no legal move";
+    else if (fifty_counter() >= 100) reason = "fifty moves";
+    else if (repetitions() >= 3) reason = "threefold repetition";
+    else if (insufficient_material()) reason = "insufficient material";
+    if (why) *why = reason;
+    return !reason.empty();
+}
+
+std::string StockfishReferee::from_san(const std::string &text) const {
+    std::string san = text;
+    while (!san.empty() && std::string("+#!?").find(san.back()) != std::string::npos) san.pop_back();
+    // The men of the placement by square name ("e4" -> 'P').
+    std::map<std::string, char> men;
+    int rank = 8, file = 0;
+    for (const char c : fen_field(fen_, 0)) {
+        if (c == '/') {
+            --rank;
+            file = 0;
+        } else if (c >= '1' && c <= '8') {
+            file += c - '0';
+        } else {
+            men[std::string(1, char('a' + file)) + char('0' + rank)] = c;
+            ++file;
+        }
+    }
+    auto man_on = [&](const std::string &square) {
+        const auto found = men.find(square);
+        return found == men.end() ? ' ' : char(std::toupper(static_cast<unsigned char>(found->second)));
+    };
+    // Castling is the king's move of two files.
+    std::string wanted_from, wanted_to, from_hint;
+    char piece = 'K', promotion = 0;
+    if (san == "O-O" || san == "O-O-O") {
+        wanted_to = san == "O-O" ? "g" : "c";
+    } else {
+        piece = std::string("KQRBN").find(san[0]) != std::string::npos ? san[0] : 'P';
+        std::string rest = piece == 'P' ? san : san.substr(1);
+        if (const std::size_t equals = rest.find('='); equals != std::string::npos) {
+            promotion = char(std::tolower(static_cast<unsigned char>(rest[equals + 1])));
+            rest.erase(equals);
+        }
+        rest.erase(std::remove(rest.begin(), rest.end(), 'x'), rest.end());
+        if (rest.size() < 2) return "";
+        wanted_to = rest.substr(rest.size() - 2);
+        from_hint = rest.substr(0, rest.size() - 2);
+    }
+    std::string found;
+    for (const std::string &move : moves_) {
+        const std::string from = move.substr(0, 2), to = move.substr(2, 2);
+        if (man_on(from) != piece) continue;
+        if (wanted_to.size() == 1) {
+            // Castling: the king's file moves by two towards g or c.
+            if (to[0] != wanted_to[0] || std::abs(to[0] - from[0]) != 2) continue;
+        } else if (to != wanted_to) {
+            continue;
+        }
+        if (!std::all_of(from_hint.begin(), from_hint.end(), [&](char c) { return c == from[0] || c == from[1]; }))
+            continue;
+        if ((move.size() == 5 ? move[4] : 0) != promotion) continue;
+        if (!found.empty()) return "";
+        found = move;
+    }
+    return found;
 }
 
 void StockfishReferee::look() {

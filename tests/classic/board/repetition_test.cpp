@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "board.h"
-#include "classic_state.h"
+#include "board_state.h"
 #include "repetition.h"
 
 namespace {
@@ -26,7 +26,7 @@ bool repeats(int reversible, int depth, std::initializer_list<int> plies_with_ke
 }
 
 // The tests write the game's history; the fixture puts it back.
-class ClassicRepetition : public ClassicTest {};
+class ClassicRepetition : public ClassicBoardTest {};
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-class Fen : public ClassicMoves {};
+class Fen : public ClassicGame {};
 
 }  // namespace
 

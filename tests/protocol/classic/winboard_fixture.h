@@ -5,7 +5,7 @@
 // the GUI meant.
 #pragma once
 
-#include "classic_referee.h"
+#include "stockfish_referee.h"
 #include "console_fixture.h"
 
 #include <optional>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+inline constexpr const char *START_POSITION_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 inline const std::string NO_BOOK_INI = "openingsbook: false\n";
 inline const std::string EXTRA_INFO_INI = "openingsbook: false\nextrainfo: true\n";
 constexpr int SEARCH_TIMEOUT_MS = 30000;
@@ -49,7 +50,7 @@ protected:
     // Reads up to the engine's move line and checks it against the referee's
     // position, where it is then played; no line on the way may refuse a
     // move or a command. The lines before the move line go into before.
-    std::string expect_legal_move(ClassicReferee &referee, const std::string &what,
+    std::string expect_legal_move(StockfishReferee &referee, const std::string &what,
                                   std::vector<std::string> *before = nullptr) {
         while (auto line = engine->read_line(SEARCH_TIMEOUT_MS)) {
             EXPECT_EQ(line->find("Illegal"), std::string::npos) << what << ": " << *line;
@@ -67,18 +68,18 @@ protected:
     }
     // Sets fen up in the engine, with thinking lines off and searches to
     // depth plies; a referee on the same position.
-    ClassicReferee set_up(const std::string &fen, int depth) {
+    StockfishReferee set_up(const std::string &fen, int depth) {
         ask("nopost");
         ask("sd " + std::to_string(depth));
         ask("setboard " + fen);
-        ClassicReferee referee;
+        StockfishReferee referee;
         EXPECT_TRUE(referee.set_position(fen)) << fen;
         return referee;
     }
     // The next count lines that are not empty, each engine move checked
     // against the referee's position and played there; a move line reads
     // "move" unless moves_by_name.
-    std::vector<std::string> next_lines(ClassicReferee &referee, std::size_t count, const std::string &what,
+    std::vector<std::string> next_lines(StockfishReferee &referee, std::size_t count, const std::string &what,
                                         bool moves_by_name = false) {
         std::vector<std::string> lines;
         while (lines.size() < count) {

@@ -74,12 +74,12 @@ std::vector<uint8_t> patterned_bytes(std::size_t size) {
     return bytes;
 }
 
-class TablebaseGlue : public ClassicMoves {
+class TablebaseGlue : public ClassicGame {
 protected:
     // The tests compute indices of their own before the library is first loaded.
     static void SetUpTestSuite() { build_enumeration_tables(); }
     void SetUp() override {
-        ClassicMoves::SetUp();
+        ClassicGame::SetUp();
         search_counters = SearchCounters{};
         search_ply = 0;
     }

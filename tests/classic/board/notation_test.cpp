@@ -1,6 +1,6 @@
 // Coordinate text and SAN in both languages: disambiguation, promotions, en
 // passant, check and mate marks, and reading both notations back.
-#include "classic_fixture.h"
+#include "board_fixture.h"
 
 #include "attacks.h"
 #include "make_move.h"

@@ -68,7 +68,7 @@ protected:
         ChildProcess fairymax(OPPONENT);
         start_opponent(fairymax, with_clock);
 
-        ClassicReferee referee;
+        StockfishReferee referee;
         Player tolvek{engine.get(), true, GAME_CLOCK_CS, {}}, opponent{&fairymax, false, GAME_CLOCK_CS, {}};
         Player *mover = tolvek_white ? &tolvek : &opponent;
         Player *waiter = tolvek_white ? &opponent : &tolvek;

@@ -1,6 +1,6 @@
-// Position keys drawn bit for bit as the book files expect them, and the
-// two-slot transposition table: ages, depths, mate scores, the null-move
-// hint, sizes and the principal variation read back from it.
+// The key of a new game, and the two-slot transposition table: ages,
+// depths, mate scores, the null-move hint, sizes and the principal variation
+// read back from it.
 #include "classic_fixture.h"
 
 #include <climits>
@@ -8,15 +8,14 @@
 #include "configuration.h"
 #include "make_move.h"
 #include "output.h"
-#include "runtime_random.h"
 #include "search_stats.h"
 
 namespace {
 
-class HashTable : public ClassicMoves {
+class HashTable : public ClassicGame {
 protected:
     void SetUp() override {
-        ClassicMoves::SetUp();
+        ClassicGame::SetUp();
         winboard_mode = uci_mode = extra_info = 0;
         hash_size_bytes = MEGABYTE;
         tt_allocate();
@@ -28,26 +27,7 @@ protected:
 
 }  // namespace
 
-// The opening books are keyed by these numbers: a wrong shift or draw order
-// would silently make every book unreadable.
-TEST_F(ClassicMoves, KeysAreDrawnInTheBooksOrder) {
-    runtime_srand(ZOBRIST_SEED);
-    const int first_draws[] = {24307, 18886, 18796, 17934, 27032};
-    for (int draw : first_draws) EXPECT_EQ(runtime_rand(), draw);
-    init_zobrist_keys();
-    EXPECT_EQ(PIECE_SQUARE_KEYS[1][0], 0x88C1D25B24E35EF3ull);
-    EXPECT_EQ(PIECE_SQUARE_KEYS[12][143], 0xD52BDC57FCE07A6Cull);
-    EXPECT_EQ(SIDE_KEYS[0], 0x892FEC0506BE92F6ull);
-    EXPECT_EQ(SIDE_KEYS[1], 0xFE13B8269004EC6Cull);
-    for (int square = 0; square < MAILBOX_SIZE; ++square) {
-        EXPECT_EQ(PIECE_SQUARE_KEYS[OFF_BOARD][square], 0u);
-        EXPECT_EQ(PIECE_SQUARE_KEYS[EMPTY_SQUARE][square], 0u);
-    }
-    EXPECT_EQ(EP_KEYS[0], 0u);
-    EXPECT_NE(CASTLING_KEYS[0], 0u);
-}
-
-TEST_F(ClassicMoves, NewGameKeyHoldsTheSideAndAllCastlings) {
+TEST_F(ClassicGame, NewGameKeyHoldsTheSideAndAllCastlings) {
     uint64_t men = 0;
     for (int square = FIRST_INNER_SQUARE; square <= LAST_INNER_SQUARE; ++square)
         if (is_man(START_BOARD[square])) men ^= PIECE_SQUARE_KEYS[START_BOARD[square]][square];

@@ -32,7 +32,7 @@ TEST_F(ClassicWinboard, TablesGiveTheExactMateDistanceInTheThinkingLines) {
                                    "7k/8/6K1/8/8/8/8/R7 w - - 0 1", "8/8/3k4/8/8/3K4/8/2r5 w - - 0 1"}) {
         const int distance = mate_distance(solved_value(solver_position_of(fen)));
         ASSERT_NE(distance, 0) << fen;
-        ClassicReferee referee = set_up(fen, 5);
+        StockfishReferee referee = set_up(fen, 5);
         ask("post");
         send("go");
         std::vector<std::string> thinking;

@@ -7,18 +7,17 @@
 
 #include "bitboards.h"
 #include "board.h"
-#include "classic_state.h"
+#include "board_fixture.h"
 #include "board_print.h"
-#include "game.h"
 #include "messages.h"
 #include "output.h"
 #include "position.h"
 
 namespace {
 
-class ClassicBoard : public ClassicTest {
+class ClassicBoard : public ClassicBoardTest {
 protected:
-    void SetUp() override { new_game(); }
+    void SetUp() override { set_start_board(); }
 };
 
 uint64_t bits(std::initializer_list<int> squares) {  // a board of mailbox squares

@@ -5,37 +5,27 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
-#include "classic_state.h"
+#include "base_state.h"
 #include "configuration.h"
 #include "logging.h"
 #include "messages.h"
+#include "scratch_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // Each test reads its own tolvek.ini in a fresh working directory.
-class ClassicConfiguration : public ClassicTest {
+class ClassicConfiguration : public ClassicBaseTest {
 protected:
-    void SetUp() override {
-        previous = fs::current_path();
-        dir = fs::temp_directory_path() / ("tolvek-classic-config-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(dir);
-    }
+    void SetUp() override { scratch.enter(); }
     void read(const std::string &text) {
-        std::ofstream(dir / "tolvek.ini", std::ios::binary) << text;
+        write_text_file(dir / "tolvek.ini", text);
         read_config();
     }
-    fs::path previous, dir;
+    ScratchDirectory scratch;
+    const fs::path &dir = scratch.path();
 };
 
 }  // namespace

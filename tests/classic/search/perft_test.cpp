@@ -8,7 +8,7 @@
 
 namespace {
 
-class Perft : public ClassicMoves {
+class Perft : public ClassicGame {
 protected:
     // Runs perft and gives its report with the time figure replaced by T.
     static std::string report(void (*tool)(int), int depth) {

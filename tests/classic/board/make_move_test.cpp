@@ -2,7 +2,7 @@
 // one rebuilt from the mailbox, the key with one computed from scratch, and
 // unmake gives back every byte; legality by shortcuts agrees with the full
 // attack test.
-#include "classic_fixture.h"
+#include "board_fixture.h"
 
 #include "attacks.h"
 #include "make_move.h"

@@ -10,7 +10,7 @@
 
 namespace {
 
-class ClassicEpd : public ClassicMoves {
+class ClassicEpd : public ClassicGame {
 protected:
     // The legal move of the current position whose English SAN is san.
     static MoveRecord san_move(const std::string &san) {

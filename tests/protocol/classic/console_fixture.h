@@ -5,6 +5,7 @@
 
 #include "child_process.h"
 #include "classic_state.h"
+#include "scratch_directory.h"
 
 #include <filesystem>
 #include <fstream>
@@ -69,26 +70,11 @@ struct Transcript {
 // test process itself plays on the core's board is put back afterwards.
 class ClassicConsole : public ClassicTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tolvek-classic-console-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::unique_ptr<ChildProcess> start() {
         return std::make_unique<ChildProcess>(TOLVEK_CLASSIC_BINARY, std::vector<std::string>{}, dir.string());
     }
-    void write_file(const std::string &name, const std::string &text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-    }
-    std::string read_file(const std::string &name) {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void write_file(const std::string &name, const std::string &text) { write_text_file(dir / name, text); }
+    std::string read_file(const std::string &name) { return read_text_file(dir / name); }
     // Sends the input, then ends it; everything printed and the exit code.
     Transcript run(const std::string &input) {
         auto engine = start();
@@ -111,6 +97,7 @@ protected:
         const std::size_t end = output.find("\n" + P);
         return output.substr(banner.length(0), end - banner.length(0));
     }
-    fs::path dir;
+    ScratchDirectory scratch;
+    const fs::path &dir = scratch.path();
 };
 

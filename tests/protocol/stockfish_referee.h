@@ -1,8 +1,9 @@
 // Referees the moves tolvek-classic sends with stockfish (Debian) as the
 // oracle: the legal moves of the position a GUI meant, from its "go perft 1",
 // and what the rules of a game need (check, the fifty-move counter,
-// repetitions, material) from its "d". One stockfish serves every referee of
-// the test process; a referee holds its position and asks about it.
+// repetitions, material) from its "d"; SAN is read against those moves and
+// the placement. One stockfish serves every referee of the test process; a
+// referee holds its position and asks about it.
 #pragma once
 
 #include <string>
@@ -18,6 +19,8 @@ public:
     // Sets up the position of a UCI "position startpos|fen ... [moves ...]"
     // line; false when a move of it is not legal.
     bool set_uci_position(const std::string &line);
+    // Sets up the position of a FEN.
+    bool set_position(const std::string &fen) { return set_uci_position("position fen " + fen); }
     // Plays a move in coordinate text; false, with nothing changed, when it
     // is not legal here.
     bool play(const std::string &move);
@@ -30,6 +33,12 @@ public:
     // Occurrences of the position in the game, itself included.
     int repetitions() const;
     bool insufficient_material() const;
+    // Whether the rules end the game here, and how.
+    bool game_over(std::string *why = nullptr) const;
+    // The coordinate text of the legal move whose English SAN is san ("+" or
+    // "#" after it, "=" before a promotion's piece); empty when none or more
+    // than one is.
+    std::string from_san(const std::string &san) const;
 
 private:
     // Asks stockfish about the position reached.

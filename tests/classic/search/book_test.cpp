@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <map>
-#include <unistd.h>
 
 #include "book.h"
 #include "configuration.h"
@@ -16,6 +15,7 @@
 #include "make_move.h"
 #include "position.h"
 #include "runtime_random.h"
+#include "scratch_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -28,20 +28,15 @@ uint32_t fixed_seed() { return fixed_seed_value; }
 constexpr int FIRST_DRAW_OF_SEED_1 = 41;
 constexpr int SECOND_DRAW_OF_SEED_1 = 18467;
 
-class ClassicBook : public ClassicMoves {
+class ClassicBook : public ClassicGame {
 protected:
     void SetUp() override {
-        ClassicMoves::SetUp();
-        dir = fs::temp_directory_path() / ("tolvek-classic-book-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        ClassicGame::SetUp();
         use_book_file(dir / "libro.bin");
         book_seed_source = fixed_seed;
         fixed_seed_value = 1;
         extra_info = 0;
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     static void use_book_file(const fs::path &path) {
         std::snprintf(book_file_name, sizeof book_file_name, "%s", path.c_str());
@@ -89,7 +84,8 @@ protected:
         return {chosen_text(move), ::testing::internal::GetCapturedStdout()};
     }
 
-    fs::path dir;
+    ScratchDirectory scratch;
+    const fs::path &dir = scratch.path();
 };
 
 }  // namespace

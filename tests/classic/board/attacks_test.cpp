@@ -1,6 +1,6 @@
 // Attack tests and the exchange evaluator against a plain mailbox walk that
 // shares no table with them, and the exchanges of known positions.
-#include "classic_fixture.h"
+#include "board_fixture.h"
 
 #include "attacks.h"
 #include "make_move.h"

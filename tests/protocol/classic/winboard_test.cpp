@@ -65,7 +65,7 @@ TEST_F(ClassicWinboard, PingsUnknownCommandsAndCommandsWithoutTheirValue) {
     EXPECT_EQ(ask("setboard"), std::vector<std::string>{"Error: not fen in setboard command."});
     EXPECT_EQ(ask("setboard   "), std::vector<std::string>{"Error: not fen in setboard command."});
     // None of them left a clock, a depth or a position that the next move stumbles over.
-    ClassicReferee referee;
+    StockfishReferee referee;
     send("nopost");
     send("sd 2");
     send("go");
@@ -103,7 +103,7 @@ TEST_F(ClassicWinboard, LevelStAndSdSetTheBudgetOfTheNextMoves) {
         if (!c.confirmations.empty()) {
             EXPECT_EQ(confirmations, c.confirmations) << c.settings.back();
         }
-        ClassicReferee referee;
+        StockfishReferee referee;
         send("go");
         EXPECT_EQ(line_starting(c.budget.substr(0, 10)), c.budget) << c.settings.back();
         send("?");
@@ -117,7 +117,7 @@ TEST_F(ClassicWinboard, FixedTimeHoldsForEveryLaterMove) {
     start_winboard(EXTRA_INFO_INI);
     ask("nopost");
     ask("st 10");
-    ClassicReferee referee;
+    StockfishReferee referee;
     for (const char *reply : {"", "e7e5", "b8c6"}) {
         if (*reply) {
             ASSERT_TRUE(referee.play(reply));
@@ -142,7 +142,7 @@ TEST_F(ClassicWinboard, AHugeFixedTimeThinksUntilToldToMove) {
     // Still thinking a second later; "?" then has it move.
     EXPECT_TRUE(engine->silent_for(1000));
     send("?");
-    ClassicReferee referee;
+    StockfishReferee referee;
     expect_legal_move(referee, "st 21474837");
 }
 
@@ -164,7 +164,7 @@ TEST_F(ClassicWinboard, EngineTakesBlackAfterNewAndTheSideToMoveAfterGo) {
     start_winboard();
     ask("nopost");
     ask("sd 3");
-    ClassicReferee referee;
+    StockfishReferee referee;
     ASSERT_TRUE(referee.play("e2e4"));
     send("usermove e2e4");
     expect_legal_move(referee, "as black");
@@ -215,7 +215,7 @@ TEST_F(ClassicWinboard, ResultLinesAloneOrAfterTheMove) {
         }
         send("go");
         // Every move the engine sends is legal where it stands, named or not.
-        ClassicReferee referee;
+        StockfishReferee referee;
         ASSERT_TRUE(referee.set_position(c.fen));
         std::istringstream before(c.before);
         for (std::string move; before >> move;) ASSERT_TRUE(referee.play(move)) << move;
@@ -246,7 +246,7 @@ TEST_F(ClassicWinboard, AResultNeverComesFromTheLastSearchsScore) {
     for (const Case &c : cases) {
         ask(std::string("setboard ") + c.fen);
         send("go");
-        ClassicReferee referee;
+        StockfishReferee referee;
         ASSERT_TRUE(referee.set_position(c.fen));
         EXPECT_EQ(next_lines(referee, c.expected.size(), c.fen), c.expected) << c.fen;
     }
@@ -256,7 +256,7 @@ TEST_F(ClassicWinboard, AResultNeverComesFromTheLastSearchsScore) {
 
 TEST_F(ClassicWinboard, ResignsOnTheFourthBadScoreAndStillMoves) {
     start_winboard();
-    ClassicReferee referee = set_up("k7/8/8/8/8/q7/8/4K3 w - - 0 1", 2);
+    StockfishReferee referee = set_up("k7/8/8/8/8/q7/8/4K3 w - - 0 1", 2);
     send("go");
     for (const char *reply : {"a8b8", "b8c8", "c8d8", ""}) {
         std::vector<std::string> before;
@@ -275,7 +275,7 @@ TEST_F(ClassicWinboard, ResignsOnTheFourthBadScoreAndStillMoves) {
 // meanwhile ("force") is read and stops it.
 TEST_F(ClassicWinboard, AutoplayMovesForBothSidesUntilTheResultOrForce) {
     start_winboard();
-    ClassicReferee referee = set_up("7k/8/5K2/8/8/8/8/Q7 w - - 0 1", 2);
+    StockfishReferee referee = set_up("7k/8/5K2/8/8/8/8/Q7 w - - 0 1", 2);
     send("autoplay");
     std::string result;
     for (int plies = 0; plies < 200 && result.empty(); ++plies) {
@@ -291,7 +291,7 @@ TEST_F(ClassicWinboard, AutoplayMovesForBothSidesUntilTheResultOrForce) {
 
     ask("new");
     send("autoplay");
-    ClassicReferee fresh;
+    StockfishReferee fresh;
     expect_legal_move(fresh, "autoplay from the start");
     // Read at the next move, long before a game from the start could end.
     for (const std::string &line : ask("force")) {
@@ -324,7 +324,7 @@ TEST_F(ClassicWinboard, WhiteAndBlackSetTheSideToMove) {
     ask("force");
     ask("e2e4");
     ask("white");
-    ClassicReferee referee;
+    StockfishReferee referee;
     ASSERT_TRUE(referee.set_position("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1"));
     std::vector<std::string> listed;
     std::istringstream words(ask("avaimoves").at(0));
@@ -337,7 +337,7 @@ TEST_F(ClassicWinboard, WhiteAndBlackSetTheSideToMove) {
     ask("nopost");
     ask("sd 2");
     ask("black");
-    ClassicReferee black;
+    StockfishReferee black;
     ASSERT_TRUE(black.set_position("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"));
     send("go");
     expect_legal_move(black, "black after black");
@@ -378,7 +378,7 @@ TEST_F(ClassicWinboard, SetboardKeepsTheClockAndPonderingTheGuiSentFirst) {
     start_winboard(EXTRA_INFO_INI);
     ask("level 40 5 0");
     ask(std::string("setboard ") + START_POSITION_FEN);
-    ClassicReferee referee;
+    StockfishReferee referee;
     send("go");
     EXPECT_EQ(line_starting("I will think"), "I will think for 7.46 sec.");
     send("?");
@@ -388,7 +388,7 @@ TEST_F(ClassicWinboard, SetboardKeepsTheClockAndPonderingTheGuiSentFirst) {
     // lines come without any input.
     for (const char *line : {"new", "sd 3", "hard"}) ask(line);
     ask(std::string("setboard ") + START_POSITION_FEN);
-    ClassicReferee again;
+    StockfishReferee again;
     send("go");
     expect_legal_move(again, "after setboard with hard");
     EXPECT_EQ(line_starting("Hint: ").substr(0, 6), "Hint: ");
@@ -412,7 +412,7 @@ TEST_F(ClassicWinboard, EditSetsUpAPositionWithTheSideToMoveKept) {
                                              plain_rank(6, "        "), plain_rank(5, "        "),
                                              plain_rank(4, "        "), plain_rank(3, "        "),
                                              plain_rank(2, "        "), plain_rank(1, "R   K   ")}));
-    ClassicReferee referee;
+    StockfishReferee referee;
     ASSERT_TRUE(referee.set_position("3qk3/8/8/8/8/8/8/R3K3 b Q - 0 1"));
     send("go");
     expect_legal_move(referee, "black after edit");
@@ -438,7 +438,7 @@ TEST_F(ClassicWinboard, AnalysisAnswersTheDotAndEndsOnExit) {
     ask("exit");
     ask("nopost");
     ask("sd 2");
-    ClassicReferee referee;
+    StockfishReferee referee;
     ASSERT_TRUE(referee.play("e2e4"));
     send("usermove e2e4");
     expect_legal_move(referee, "after the analysis");
@@ -457,7 +457,7 @@ TEST_F(ClassicWinboard, AnalysingAFinishedGameKeepsEveryCommandWorking) {
     EXPECT_EQ(ask("go"), std::vector<std::string>{"1-0 {Tolvek: White mates}"});
     ask("analyze");
     for (const char *line : {"exit", "new", "sd 2"}) EXPECT_EQ(ask(line), std::vector<std::string>{}) << line;
-    ClassicReferee referee;
+    StockfishReferee referee;
     ASSERT_TRUE(referee.play("e2e4"));
     send("usermove e2e4");
     expect_legal_move(referee, "after analysing a finished game");
@@ -471,7 +471,7 @@ TEST_F(ClassicWinboard, PonderHitAndMiss) {
     ask("nopost");
     ask("hard");
     ask("level 0 1 0");
-    ClassicReferee referee;
+    StockfishReferee referee;
     ASSERT_TRUE(referee.play("e2e4"));
     send("usermove e2e4");
     expect_legal_move(referee, "first move");
@@ -500,17 +500,17 @@ TEST_F(ClassicWinboard, PonderHitAndMiss) {
 TEST_F(ClassicWinboard, BurstAfterTheEngineMoveIsDoneInOrder) {
     start_winboard();
     for (const char *line : {"new", "nopost", "hard", "st 1"}) ask(line);
-    ClassicReferee referee;
+    StockfishReferee referee;
     send("go");
     expect_legal_move(referee, "first move");
     // The engine ponders when the GUI starts the next game.
     burst({"force", "new", "hard", "sd 3", "go"});
-    ClassicReferee fresh;
+    StockfishReferee fresh;
     expect_legal_move(fresh, "white from the start after the burst");
 
     // A result at the end of a pondered game, and the next game at once.
     burst({"result 1-0 {x}", "new", "sd 2", "usermove e2e4"});
-    ClassicReferee next;
+    StockfishReferee next;
     ASSERT_TRUE(next.play("e2e4"));
     expect_legal_move(next, "black after the result burst");
 }
@@ -521,13 +521,13 @@ TEST_F(ClassicWinboard, MoveNowAtOnceStillGetsALegalMove) {
     start_winboard();
     ask("nopost");
     burst({"new", "level 40 0:20 0", "time 79", "otim 79", "usermove h2h3", "?"});
-    ClassicReferee referee;
+    StockfishReferee referee;
     ASSERT_TRUE(referee.play("h2h3"));
     expect_legal_move(referee, "after h2h3 and ?");
     // With minutes on the clock the "?" still ends the search at once: no
     // iteration gets far enough to print its line.
     burst({"new", "level 40 5 0", "post", "go", "?"});
-    ClassicReferee white;
+    StockfishReferee white;
     std::vector<std::string> before;
     expect_legal_move(white, "go and ?", &before);
     EXPECT_EQ(before, std::vector<std::string>{""});
@@ -562,7 +562,7 @@ TEST_F(ClassicWinboard, PerftCountsTheStartPosition) {
     // The position is as it was: the engine still plays white's first move.
     ask("nopost");
     ask("sd 2");
-    ClassicReferee referee;
+    StockfishReferee referee;
     send("go");
     expect_legal_move(referee, "after perft");
 }
@@ -584,7 +584,7 @@ TEST_F(ClassicWinboard, BookHintHelpEvalAndTheServerCommands) {
     ask("computer");
     ask("sd 3");
     // Against a computer on a server, the engine whispers its search before the move.
-    ClassicReferee referee;
+    StockfishReferee referee;
     ASSERT_TRUE(referee.play("e2e4"));
     send("usermove e2e4");
     std::vector<std::string> before;
@@ -617,7 +617,7 @@ TEST_F(ClassicWinboard, EndOfInputIsQuit) {
 // claimed a threefold repetition.
 TEST_F(ClassicWinboard, SetUpPositionMetAgainOnceIsNoDraw) {
     start_winboard();
-    ClassicReferee referee = set_up("4k1n1/pppppppp/8/8/8/8/PPPPPPPP/4K1N1 w - - 50 21", 3);
+    StockfishReferee referee = set_up("4k1n1/pppppppp/8/8/8/8/PPPPPPPP/4K1N1 w - - 50 21", 3);
     ask("force");
     for (const char *move : {"g1f3", "g8f6", "f3g1", "f6g8"}) {
         EXPECT_EQ(ask(std::string("usermove ") + move), std::vector<std::string>{}) << move;

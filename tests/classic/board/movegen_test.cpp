@@ -1,7 +1,7 @@
 // Move generation: the fixed order, pawns, castling, king captures, the
 // quiescence generator against the full one, and positions with more moves
 // than a game ever has.
-#include "classic_fixture.h"
+#include "board_fixture.h"
 
 #include <algorithm>
 #include <set>
