@@ -18,8 +18,8 @@ constexpr int32_t RESIGN_AFTER_BAD_MOVES = 3;  // the engine resigns once more b
 constexpr int32_t FIFTY_MOVES_PLIES = 100;    // the game is drawn once more plies than this passed quietly
 
 // The loop's own state (analyze_mode, ponder_enabled, engine_colour and the
-// search state are think's; computer_opponent, autoplay_mode and resign_count
-// the game's).
+// rest of the search state are search_state.h's; computer_opponent,
+// autoplay_mode and resign_count the game's).
 extern uint8_t force_mode;  // only record moves
 extern uint8_t ics_mode;    // playing on a chess server: whispers after moves
 

@@ -16,13 +16,14 @@
 #include "search_stats.h"
 #include "time_control.h"
 
-// The protocols differ in what the engine does here only where they differ
-// in behaviour: under UCI the GUI ends games by rule (no draw or mate ends
-// them at the root, no result of an earlier search stops the next) and a
-// ponder search's position already holds the expected reply; under WinBoard
-// the engine plays a ponder search's move on a hit, and moves-to-go comes
-// from the control "level" set. What each protocol prints, and how it polls,
-// is search_output's and the front ends' hooks'.
+// The protocol in use changes what the engine does here only where the
+// protocols differ in behaviour: under UCI the GUI ends games by rule (no
+// repetition, fifty-move or material draw ends them at the root, and no
+// result of an earlier search stops the next), and a ponder search's position
+// already holds the expected reply; under WinBoard a ponder hit plays the
+// ponder search's move, and moves-to-go follows the control "level" set. The
+// lines each protocol prints are search_output's, and how it polls its input
+// is the hook its front end installs.
 
 namespace {
 

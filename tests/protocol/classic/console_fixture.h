@@ -67,7 +67,7 @@ struct Transcript {
 };
 
 // Each test runs the program in its own empty working directory; what the
-// test process itself plays on the core's board is put back afterwards.
+// test process itself plays on the engine's board is put back afterwards.
 class ClassicConsole : public ClassicTest {
 protected:
     std::unique_ptr<ChildProcess> start() {
