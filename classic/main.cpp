@@ -7,12 +7,12 @@
 #include "configuration.h"
 #include "console.h"
 #include "hash.h"
+#include "keys.h"
 #include "logging.h"
 #include "output.h"
 #include "platform.h"
 #include "search.h"
 #include "tablebase_glue.h"
-#include "uci.h"
 
 int main() {
     // WinBoard GUIs interrupt an engine whose feature line does not refuse
@@ -36,8 +36,6 @@ int main() {
     tablebase_init();
     // think asks the book through its hook.
     book_move_hook = book_choose_move;
-    // A search under UCI serves the lines that cannot wait through its poll.
-    uci_poll_hook = uci_poll;
     winboard_mode = 0;
     uci_mode = 0;
     console_loop();

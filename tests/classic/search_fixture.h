@@ -27,6 +27,7 @@
 #include "notation.h"
 #include "platform.h"
 #include "search.h"
+#include "search_control.h"
 #include "search_output.h"
 #include "search_stats.h"
 #include "think.h"
@@ -98,7 +99,7 @@ protected:
         book_move_hook = nullptr;
         tablebase_probe_hook = nullptr;
         tablebase_men = 0;
-        uci_poll_hook = nullptr;
+        input_poll_hook = nullptr;
         clock_settings.fixed_move_time = 0;
         ponder_move = ponder_result_move = NULL_MOVE;
         ponder_result_ready = 0;

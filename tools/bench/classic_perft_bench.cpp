@@ -3,7 +3,9 @@
 // for legality and unmade, as the console's perft does.
 #include "bitboards.h"
 #include "fen.h"
+#include "game.h"
 #include "hash.h"
+#include "keys.h"
 #include "perft.h"
 
 #include "perft_bench_run.h"
