@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "board.h"
+#include "pieces.h"
 
 Bitboard bit_mask[BOARD_SQUARES];
 Bitboard clear_mask[BOARD_SQUARES];

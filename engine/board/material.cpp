@@ -1,6 +1,6 @@
 #include "material.h"
 
-#include "board.h"
+#include "pieces.h"
 #include "settings.h"
 
 int32_t piece_value[13];
