@@ -583,7 +583,13 @@ TEST_F(Uci, AGoDuringASearchHoldsNothingBack) {
         std::vector<std::string> seen;
         expect_lawful_bestmove(*engine, "position startpos", what, PROMPT_MS, &seen);
         expect_lawful_bestmove(*engine, "position startpos", what + ": its own search", REPLY_MS, &seen);
-        EXPECT_EQ(std::count(seen.begin(), seen.end(), "readyok"), 1) << what;
+        // The burst's isready may be answered after either answer: a second
+        // one makes sure it has come, and then comes itself.
+        engine->write_line("isready");
+        int readies = int(std::count(seen.begin(), seen.end(), "readyok"));
+        for (; readies < 2 && engine->read_until("readyok", REPLY_MS).has_value(); ++readies) {
+        }
+        EXPECT_EQ(readies, 2) << what;
     }
     // Waiting lines keep their order: the position before the waiting "go"
     // is its position, and a second "stop" is for the search it starts.

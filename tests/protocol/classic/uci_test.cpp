@@ -419,8 +419,14 @@ TEST_F(ClassicUci, AGoDuringASearchHoldsNothingBack) {
         auto second = engine->read_until_prefix("bestmove", ANSWER_TIMEOUT_MS);
         ASSERT_TRUE(second.has_value()) << go << ": the waiting go";
         EXPECT_TRUE(is_lawful_bestmove(start_position, engine->last_line(), why)) << go << ": " << why;
+        // The burst's isready may be answered after either answer: a second
+        // one makes sure it has come, and then comes itself.
         first->insert(first->end(), second->begin(), second->end());
-        EXPECT_EQ(std::count(first->begin(), first->end(), "readyok"), 1) << go;
+        engine->write_line("isready");
+        int readies = int(std::count(first->begin(), first->end(), "readyok"));
+        for (; readies < 2 && engine->read_until("readyok", ANSWER_TIMEOUT_MS).has_value(); ++readies) {
+        }
+        EXPECT_EQ(readies, 2) << go;
     }
 }
 
