@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int REPLY_MS = 20000;
+constexpr int BOOK_REPLY_MS = 20000;
 const std::string BOOK_NAME = "libro.bin";
 const std::string LOG_NAME = "tolveklog.txt";
 const std::string LOG_SETTINGS = "CreateLog: true\nLogInSingleFile: true\n";
@@ -60,7 +60,7 @@ protected:
     std::vector<std::string> until_move(const std::string &line) {
         engine->write_line(line);
         std::vector<std::string> lines;
-        while (auto next = engine->read_line(REPLY_MS)) {
+        while (auto next = engine->read_line(BOOK_REPLY_MS)) {
             if (next->empty()) continue;
             lines.push_back(*next);
             if (next->rfind("move ", 0) == 0) return lines;
@@ -141,7 +141,7 @@ TEST_F(Book, UciGoAnswersWithTheBookMove) {
     write_two_move_book(dir / BOOK_NAME);
     engine = launch();
     engine->write_line("uci");
-    ASSERT_TRUE(engine->read_until("uciok", REPLY_MS));
+    ASSERT_TRUE(engine->read_until("uciok", BOOK_REPLY_MS));
     struct Case {
         const char *position, *bestmove;
     } cases[] = {
@@ -152,7 +152,7 @@ TEST_F(Book, UciGoAnswersWithTheBookMove) {
         engine->write_line(c.position);
         engine->write_line("go depth 3");
         std::string reply;
-        while (auto line = engine->read_line(REPLY_MS))
+        while (auto line = engine->read_line(BOOK_REPLY_MS))
             if (line->rfind("bestmove ", 0) == 0) {
                 reply = *line;
                 break;

@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr uint64_t SEED = 7;
+constexpr uint64_t KING_PAIRS_SEED = 7;
 
 class EveryPositionTest : public ::testing::TestWithParam<ClassSide> {};
 class FiveManKingPairsTest : public ::testing::TestWithParam<ClassSide> {};
 
-std::string param_name(const ::testing::TestParamInfo<ClassSide> &info) {
+std::string class_side_param_name(const ::testing::TestParamInfo<ClassSide> &info) {
     return class_side_name(info.param);
 }
 
@@ -32,9 +32,9 @@ TEST_P(EveryPositionTest, HasItsOwnIndexBelowTheCount) {
 TEST_P(FiveManKingPairsTest, PlacementsHaveTheirOwnIndices) {
     build_tables();
     uint64_t positions = 0;
-    EXPECT_EQ(check_king_pairs(GetParam(), 1, SEED, &positions), "");
+    EXPECT_EQ(check_king_pairs(GetParam(), 1, KING_PAIRS_SEED, &positions), "");
     EXPECT_GT(positions, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, EveryPositionTest, ::testing::ValuesIn(class_sides(1, 35)), param_name);
-INSTANTIATE_TEST_SUITE_P(Classes, FiveManKingPairsTest, ::testing::ValuesIn(class_sides(36, 145)), param_name);
+INSTANTIATE_TEST_SUITE_P(Classes, EveryPositionTest, ::testing::ValuesIn(class_sides(1, 35)), class_side_param_name);
+INSTANTIATE_TEST_SUITE_P(Classes, FiveManKingPairsTest, ::testing::ValuesIn(class_sides(36, 145)), class_side_param_name);

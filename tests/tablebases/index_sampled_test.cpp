@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint64_t SEED = 20240611;
+constexpr uint64_t INDEX_SAMPLES_SEED = 20240611;
 
 }  // namespace
 
@@ -26,7 +26,7 @@ TEST(SampledIndexCheck, FourManPositionsOfSomeKingPairsHaveTheirOwnIndices) {
     build_tables();
     for (const ClassSide &c : class_sides(6, 35)) {
         uint64_t positions = 0;
-        EXPECT_EQ(check_king_pairs(c, 2, SEED, &positions), "") << class_side_name(c);
+        EXPECT_EQ(check_king_pairs(c, 2, INDEX_SAMPLES_SEED, &positions), "") << class_side_name(c);
         EXPECT_GT(positions, 0u) << class_side_name(c);
     }
 }
@@ -34,5 +34,5 @@ TEST(SampledIndexCheck, FourManPositionsOfSomeKingPairsHaveTheirOwnIndices) {
 TEST(SampledIndexCheck, RandomFiveManPositionsHaveTheirOwnIndices) {
     build_tables();
     for (const ClassSide &c : class_sides(36, 145))
-        EXPECT_EQ(check_random_positions(c, 400, SEED), "") << class_side_name(c);
+        EXPECT_EQ(check_random_positions(c, 400, INDEX_SAMPLES_SEED), "") << class_side_name(c);
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int FIRST_SIX_MAN_ID = 146;
 constexpr uint64_t TWO_TO_31 = uint64_t(1) << 31;
 constexpr uint64_t TWO_TO_32 = uint64_t(1) << 32;
 

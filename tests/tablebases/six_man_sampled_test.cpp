@@ -12,8 +12,7 @@
 
 namespace {
 
-constexpr uint64_t SEED = 20261214;
-constexpr int FIRST_SIX_MAN_ID = 146;
+constexpr uint64_t SIX_MAN_SAMPLES_SEED = 20261214;
 constexpr int SAMPLES_PER_SIDE = 300;
 
 }  // namespace
@@ -21,5 +20,5 @@ constexpr int SAMPLES_PER_SIDE = 300;
 TEST(SixManSampledIndexCheck, RandomPositionsKeepTheNumberingsProperties) {
     build_tables();
     for (const ClassSide &c : class_sides(FIRST_SIX_MAN_ID, TB_CLASS_COUNT))
-        EXPECT_EQ(check_sampled_properties(c, SAMPLES_PER_SIDE, SEED), "") << class_side_name(c);
+        EXPECT_EQ(check_sampled_properties(c, SAMPLES_PER_SIDE, SIX_MAN_SAMPLES_SEED), "") << class_side_name(c);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint64_t SEED = 1214;
+constexpr uint64_t GROUPS_SEED = 1214;
 constexpr int SAMPLES_PER_SIDE = 10000;
 constexpr int NEIGHBOURHOODS_PER_SIDE = 20;
 
@@ -33,7 +33,7 @@ void PrintTo(const IdGroup &group, std::ostream *out) { *out << group.name; }
 
 class SixManGroupTest : public ::testing::TestWithParam<IdGroup> {};
 
-std::string param_name(const ::testing::TestParamInfo<IdGroup> &info) {
+std::string group_param_name(const ::testing::TestParamInfo<IdGroup> &info) {
     std::string name;
     for (const char *c = info.param.name; *c != '\0'; ++c) name += std::isalnum(*c) ? *c : '_';
     return name;
@@ -44,16 +44,16 @@ std::string param_name(const ::testing::TestParamInfo<IdGroup> &info) {
 TEST_P(SixManGroupTest, RandomPositionsKeepTheNumberingsProperties) {
     build_tables();
     for (const ClassSide &c : class_sides(GetParam().first, GetParam().last))
-        EXPECT_EQ(check_sampled_properties(c, SAMPLES_PER_SIDE, SEED), "") << class_side_name(c);
+        EXPECT_EQ(check_sampled_properties(c, SAMPLES_PER_SIDE, GROUPS_SEED), "") << class_side_name(c);
 }
 
 TEST_P(SixManGroupTest, TwoMenOverEverySquareHaveTheirOwnIndices) {
     build_tables();
     for (const ClassSide &c : class_sides(GetParam().first, GetParam().last)) {
         uint64_t positions = 0;
-        EXPECT_EQ(check_neighbourhoods(c, NEIGHBOURHOODS_PER_SIDE, SEED, &positions), "") << class_side_name(c);
+        EXPECT_EQ(check_neighbourhoods(c, NEIGHBOURHOODS_PER_SIDE, GROUPS_SEED, &positions), "") << class_side_name(c);
         EXPECT_GT(positions, 0u) << class_side_name(c);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, SixManGroupTest, ::testing::ValuesIn(SIX_MAN_GROUPS), param_name);
+INSTANTIATE_TEST_SUITE_P(Classes, SixManGroupTest, ::testing::ValuesIn(SIX_MAN_GROUPS), group_param_name);

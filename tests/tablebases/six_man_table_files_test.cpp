@@ -34,8 +34,6 @@ void make_sparse(const std::string &path, uint64_t size, const std::vector<std::
     }
 }
 
-int value_of_byte(uint8_t b) { return tablebase_value_from_byte(int8_t(b)); }
-
 // The probe of an engine's glue for white's and black's men written as text.
 int probe(const std::string &white, const std::string &black, bool white_to_move) {
     int32_t counts[TB_MATERIAL_COUNTS] = {};
@@ -57,12 +55,6 @@ int probe(const std::string &white, const std::string &black, bool white_to_move
     const TablebasePieceList second = make_list(exchanged ? white : black);
     const TablebaseIndex index = get_index_function(id, side)(first, second, TB_NO_EP_SQUARE, exchanged ? 1 : 0);
     return probe_table_entry(id, side, index);
-}
-
-// Ends the death test's child with the library's stdout on stderr, where the test reads it.
-int initialize_seen(const std::string &list) {
-    dup2(2, 1);
-    return initialize_tablebases(list.c_str());
 }
 
 class SixManTableFiles : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "emd_writer.h"
 #include "table_fixture.h"
 #include "tablebase_restorer.h"
+#include "tablebase_test_support.h"
 #include "tablebases/class_table.h"
 #include "tablebases/table_files.h"
 #include "tablebases/tablebase.h"
@@ -36,14 +37,6 @@ void make_sparse(const std::string &path, uint64_t size, uint64_t at = 0, std::v
     out.seekp(std::streamoff(at));
     out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
 }
-
-// Ends the death test's child with the library's stdout on stderr, where the test reads it.
-int initialize_seen(const std::string &list) {
-    dup2(2, 1);
-    return initialize_tablebases(list.c_str());
-}
-
-int value_of_byte(uint8_t b) { return tablebase_value_from_byte(int8_t(b)); }
 
 class TableFiles : public ::testing::Test {
 protected:

@@ -2,8 +2,16 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 
 #include "tablebases/class_table.h"
+
+int value_of_byte(uint8_t b) { return tablebase_value_from_byte(int8_t(b)); }
+
+int initialize_seen(const std::string &list) {
+    dup2(2, 1);
+    return initialize_tablebases(list.c_str());
+}
 
 int square_of(const std::string &name) {
     if (name.size() != 2 || name[0] < 'a' || name[0] > 'h' || name[1] < '1' || name[1] > '8') return -1;

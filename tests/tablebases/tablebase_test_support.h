@@ -7,6 +7,16 @@
 
 #include "tablebases/tablebase.h"
 
+// The id of the first six-man class.
+constexpr int FIRST_SIX_MAN_ID = 146;
+
+// The value a table file's byte stands for.
+int value_of_byte(uint8_t b);
+
+// Initialises the library from a directory list in a death test's child, with
+// the library's stdout sent to stderr, where the test reads it.
+int initialize_seen(const std::string &list);
+
 // Square name ("e4") to tablebase square; -1 for anything else.
 int square_of(const std::string &name);
 

@@ -1,6 +1,7 @@
 // Attack tests, pins, the static exchange, repetitions and insufficient
 // material.
 #include "board.h"
+#include "board_fixture.h"
 #include "board_state.h"
 #include "material.h"
 #include "settings.h"
@@ -15,19 +16,12 @@
 
 namespace {
 
-std::string placement(const std::string &fen) { return fen.substr(0, fen.find(' ')); }
-
 // A text the reader refuses would silently leave the start position.
 void set_position(const std::string &fen) {
     game_board.set_from_fen(fen.c_str());
     ASSERT_EQ(placement(game_board.to_fen()), placement(fen)) << "refused: " << fen;
 }
 
-Bitboard squares_of(std::initializer_list<int> squares) {
-    Bitboard b = 0;
-    for (int s : squares) b |= bit_mask[s];
-    return b;
-}
 
 // Whether the man on from attacks to, by walking the board square by square.
 bool attacks_by_walking(const Board &b, int from, int to) {

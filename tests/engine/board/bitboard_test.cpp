@@ -2,6 +2,7 @@
 // orders, line geometry and the castling tables.
 #include "bitboard.h"
 #include "board.h"
+#include "board_fixture.h"
 #include "board_state.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,6 @@
 #include <utility>
 
 namespace {
-
-Bitboard squares_of(std::initializer_list<int> list) {
-    Bitboard b = 0;
-    for (int s : list) b |= Bitboard(1) << s;
-    return b;
-}
 
 // Attacks found by stepping from the square in each (file, row) direction up
 // to and including the first occupied square.

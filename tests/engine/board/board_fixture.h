@@ -10,7 +10,21 @@
 #include "engine_io.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
+
+// Every bit of a 64-bit key.
+constexpr uint64_t ALL_BITS = ~uint64_t(0);
+
+// The part of a FEN that places the men.
+inline std::string placement(const std::string &fen) { return fen.substr(0, fen.find(' ')); }
+
+// The bitboard of the listed squares.
+inline Bitboard squares_of(std::initializer_list<int> squares) {
+    Bitboard b = 0;
+    for (int s : squares) b |= Bitboard(1) << s;
+    return b;
+}
 
 template <typename StateRestorer>
 class CapturingFixture : public ::testing::Test {

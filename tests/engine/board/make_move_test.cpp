@@ -2,6 +2,7 @@
 // position set up from scratch, the incremental fields agree with a rebuild
 // from the squares, and taking the move back restores every field.
 #include "board.h"
+#include "board_fixture.h"
 #include "board_state.h"
 #include "material.h"
 #include "notation.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr uint64_t ALL_BITS = ~uint64_t(0);
 // History entries compared after every move of the random games (the whole
 // history is compared in the hand-made cases).
 constexpr int RECENT_ENTRIES = 2;
@@ -143,8 +143,6 @@ std::string derived_difference(Board &b, uint64_t key_offset = 0, uint64_t pawn_
     if ((b.pawn_key ^ b.compute_pawn_key()) != pawn_key_offset) return "pawn_key";
     return "";
 }
-
-std::string placement(const std::string &fen) { return fen.substr(0, fen.find(' ')); }
 
 // Sets the board from FEN; a text the reader refuses would silently leave
 // the start position, so the placement is checked.

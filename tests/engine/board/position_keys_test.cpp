@@ -1,14 +1,13 @@
 // Position keys: the generator and its seed, the order in which the tables
 // are filled, and what enters a key. Opening-book files depend on all three.
 #include "board.h"
+#include "board_fixture.h"
 #include "board_state.h"
 #include "material.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr uint64_t ALL_BITS = ~uint64_t(0);
 
 class PositionKeys : public ::testing::Test {
 protected:
