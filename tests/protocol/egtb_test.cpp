@@ -7,11 +7,12 @@
 #include "solver_position.h"
 #include "table_fixture.h"
 #include "engine_process.h"
+#include "text_pattern.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -65,7 +66,7 @@ TEST_F(Tablebases, UciReportsTheTablesMate) {
     for (const auto &line : *lines)
         if (line.find(" score ") != std::string::npos) last_info = line;
     EXPECT_NE(last_info.find(" score mate " + std::to_string(moves) + " "), std::string::npos) << last_info;
-    EXPECT_TRUE(std::regex_search(last_info, std::regex(" tbhits [1-9]"))) << last_info;
+    EXPECT_TRUE(contains_pattern(last_info, " tbhits [1-9]")) << last_info;
     const std::string move = engine.last_line().substr(9, 4);
     EXPECT_EQ(value_after(move), (moves - 1) - 32766) << move;
     engine.write_line("quit");
@@ -86,10 +87,10 @@ TEST_F(Tablebases, WinboardReadsTheDirectoryFromTheConfigurationOnce) {
     ASSERT_TRUE(lines.has_value());
     std::string last_iteration;
     for (const auto &line : *lines)
-        if (std::regex_search(line, std::regex("^ ?\\d+\\. "))) last_iteration = line;
-    std::smatch score;
-    ASSERT_TRUE(std::regex_search(last_iteration, score, std::regex("^ ?\\d+\\. +(-?\\d+) "))) << last_iteration;
-    EXPECT_EQ(std::stoi(score[1]), 32767 - 2 * moves);
+        if (contains_pattern(line, "^ ?\\d+\\. ")) last_iteration = line;
+    const std::optional<PatternFound> score = search_pattern(last_iteration, "^ ?\\d+\\. +(-?\\d+) ");
+    ASSERT_TRUE(score) << last_iteration;
+    EXPECT_EQ(std::stoi(score->groups[1]), 32767 - 2 * moves);
     EXPECT_NE(last_iteration.find("|tbhits:"), std::string::npos) << last_iteration;
     EXPECT_EQ(value_after(engine.last_line().substr(5)), (moves - 1) - 32766);
 

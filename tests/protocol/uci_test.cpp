@@ -4,6 +4,7 @@
 #include "child_process.h"
 #include "engine_process.h"
 #include "move_referee.h"
+#include "text_pattern.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -418,7 +418,7 @@ TEST_F(Uci, BestmoveLineForms) {
             if (std::string(line).rfind("position ", 0) == 0) position = line;
         }
         const Bestmove answer = expect_lawful_bestmove(*engine, position, c.lines.back());
-        EXPECT_TRUE(std::regex_match(answer.line, std::regex(c.expected))) << c.lines.back() << ": " << answer.line;
+        EXPECT_TRUE(matches_pattern(answer.line, c.expected)) << c.lines.back() << ": " << answer.line;
         EXPECT_EQ(answer.before, "") << c.lines.back();
     }
     quit(*engine);
@@ -479,8 +479,8 @@ TEST_F(Uci, GoInfiniteRunsUntilStopAndAnswersIsready) {
     EXPECT_TRUE(ready);
     engine->write_line("stop");
     const Bestmove answer = expect_lawful_bestmove(*engine, "position startpos", "stop", PROMPT_MS);
-    const std::regex forms("bestmove [a-h][1-8][a-h][1-8]( ponder [a-h][1-8][a-h][1-8]| )");
-    EXPECT_TRUE(std::regex_match(answer.line, forms)) << answer.line;
+    const std::string forms("bestmove [a-h][1-8][a-h][1-8]( ponder [a-h][1-8][a-h][1-8]| )");
+    EXPECT_TRUE(matches_pattern(answer.line, forms)) << answer.line;
     EXPECT_EQ(answer.before, "");
     // The front end takes commands again.
     engine->write_line("isready");
@@ -542,7 +542,7 @@ TEST_F(Uci, PonderSearches) {
     engine->write_line("setoption name Ponder value false");
     engine->write_line("go ponder depth 4");
     const Bestmove plain = expect_lawful_bestmove(*engine, position, "ponder off");
-    EXPECT_TRUE(std::regex_match(plain.line, std::regex("bestmove [a-h][1-8][a-h][1-8] "))) << plain.line;
+    EXPECT_TRUE(matches_pattern(plain.line, "bestmove [a-h][1-8][a-h][1-8] ")) << plain.line;
     quit(*engine);
 }
 

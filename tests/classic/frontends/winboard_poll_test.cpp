@@ -1,8 +1,8 @@
 // WinBoard's poll of a running search: the bytes "?" and "." and any other
 // line, as the search meets them before, between and inside its iterations.
 #include "search_fixture.h"
+#include "text_pattern.h"
 
-#include <regex>
 #include <string>
 
 #include "winboard.h"
@@ -29,7 +29,7 @@ TEST_F(WinboardPoll, InputPollInWinBoardMode) {
         CapturedOutput out;
         EXPECT_EQ(input_pending(), 0);
         const std::string status = out.text();
-        EXPECT_TRUE(std::regex_match(status, std::regex("stat01: [0-9]+ 10 4 20 20 \n"))) << status;
+        EXPECT_TRUE(matches_pattern(status, "stat01: [0-9]+ 10 4 20 20 \n")) << status;
         EXPECT_EQ(input_available(), 0);
     }
     // "?" stops; its line end is left for the loop, read as an empty line.

@@ -1,8 +1,8 @@
 // Perft against the published counts, the report lines of perft and divide
 // byte for byte in both languages, the depth limits, and the speed test.
 #include "classic_fixture.h"
+#include "text_pattern.h"
 
-#include <regex>
 
 #include "perft.h"
 
@@ -15,7 +15,7 @@ protected:
         ::testing::internal::CaptureStdout();
         tool(depth);
         const std::string text = ::testing::internal::GetCapturedStdout();
-        return std::regex_replace(text, std::regex("Time: [0-9]+\\.[0-9][0-9] sec"), "Time: T sec");
+        return replace_pattern(text, "Time: [0-9]+\\.[0-9][0-9] sec", "Time: T sec");
     }
     static void expect_counts(uint64_t min_leaves, uint64_t max_leaves) {
         for (const PerftLine &line : read_perft_file()) {

@@ -2,9 +2,10 @@
 // field), the thinking line's layout and move numbers, the status line, the
 // statistics report and the whisper.
 #include "search_fixture.h"
+#include "text_pattern.h"
 
 #include <functional>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -61,14 +62,14 @@ TEST_F(ClassicSearch, UciScoreLinesShowMatesAndCentipawns) {
     };
     for (const Case &c : cases) {
         const std::string line = printed([&] { print_uci_info(c.score, UCI_INFO_SCORE, false); });
-        EXPECT_TRUE(std::regex_match(line, std::regex(std::string("info ") + c.text +
-                                                      "depth 7 time [0-9]+ nodes 1234 nps [0-9]+ pv e2e4 e7e5 \n")))
+        EXPECT_TRUE(matches_pattern(line, std::string("info ") + c.text +
+                                          "depth 7 time [0-9]+ nodes 1234 nps [0-9]+ pv e2e4 e7e5 \n"))
             << line;
     }
     // Tablebase hits appear only when there are some.
     searched(7, 1234, 3, {"e2e4"});
-    EXPECT_TRUE(std::regex_match(printed([] { print_uci_info(20, UCI_INFO_SCORE, false); }),
-                                 std::regex("info score cp 20 depth 7 time [0-9]+ nodes 1234 nps [0-9]+ tbhits 3 pv e2e4 \n")));
+    EXPECT_TRUE(matches_pattern(printed([] { print_uci_info(20, UCI_INFO_SCORE, false); }),
+                                "info score cp 20 depth 7 time [0-9]+ nodes 1234 nps [0-9]+ tbhits 3 pv e2e4 \n"));
 }
 
 TEST_F(ClassicSearch, UciProgressLines) {
@@ -77,17 +78,17 @@ TEST_F(ClassicSearch, UciProgressLines) {
     root_moves_left = 17;
     std::snprintf(root_move_text, sizeof root_move_text, "g1f3");
     const std::string time_nps = "time [0-9]+ nodes 50000 nps [0-9]+";
-    EXPECT_TRUE(std::regex_match(printed([] { print_uci_info(0, UCI_INFO_CURRENT_MOVE, true); }),
-                                 std::regex("info currmove g1f3 currmovenumber 3 nodes 50000 nps [0-9]+\n")));
-    EXPECT_TRUE(std::regex_match(printed([] { print_uci_info(0, UCI_INFO_NODES, false); }),
-                                 std::regex("info nodes 50000 nps [0-9]+\n")));
-    EXPECT_TRUE(std::regex_match(printed([] { print_uci_info(0, UCI_INFO_DEPTH_AND_MOVE, true); }),
-                                 std::regex("info depth 9 " + time_nps + " currmove g1f3 currmovenumber 3\n")));
+    EXPECT_TRUE(matches_pattern(printed([] { print_uci_info(0, UCI_INFO_CURRENT_MOVE, true); }),
+                                "info currmove g1f3 currmovenumber 3 nodes 50000 nps [0-9]+\n"));
+    EXPECT_TRUE(matches_pattern(printed([] { print_uci_info(0, UCI_INFO_NODES, false); }),
+                                "info nodes 50000 nps [0-9]+\n"));
+    EXPECT_TRUE(matches_pattern(printed([] { print_uci_info(0, UCI_INFO_DEPTH_AND_MOVE, true); }),
+                                "info depth 9 " + time_nps + " currmove g1f3 currmovenumber 3\n"));
     search_counters.tablebase_hits = 4;
-    EXPECT_TRUE(std::regex_match(printed([] { print_uci_info(0, UCI_INFO_DEPTH_AND_MOVE, true); }),
-                                 std::regex("info depth 9 " + time_nps + " tbhits 4 currmove g1f3 currmovenumber 3\n")));
-    EXPECT_TRUE(std::regex_match(printed([] { print_uci_info(0, UCI_INFO_NODES, false); }),
-                                 std::regex("info nodes 50000 nps [0-9]+ tbhits 4\n")));
+    EXPECT_TRUE(matches_pattern(printed([] { print_uci_info(0, UCI_INFO_DEPTH_AND_MOVE, true); }),
+                                "info depth 9 " + time_nps + " tbhits 4 currmove g1f3 currmovenumber 3\n"));
+    EXPECT_TRUE(matches_pattern(printed([] { print_uci_info(0, UCI_INFO_NODES, false); }),
+                                "info nodes 50000 nps [0-9]+ tbhits 4\n"));
 }
 
 TEST_F(ClassicSearch, ThinkingLineLayout) {
@@ -97,7 +98,7 @@ TEST_F(ClassicSearch, ThinkingLineLayout) {
     search_start.seconds -= 1;
     if (search_start.milliseconds < 0) search_start.milliseconds += 1000, search_start.seconds -= 1;
     const std::string done = printed([] { print_thinking_line(35, THINKING_ITERATION_DONE, false); });
-    EXPECT_TRUE(std::regex_match(done, std::regex(" 5\\.   35    1[2-9][0-9]     45678 1\\. e4 e5 2\\. Nf3 \n"))) << done;
+    EXPECT_TRUE(matches_pattern(done, " 5\\.   35    1[2-9][0-9]     45678 1\\. e4 e5 2\\. Nf3 \n")) << done;
     const std::string best = printed([] { print_thinking_line(-7, THINKING_NEW_BEST, false); });
     EXPECT_EQ(best.substr(0, 25), " 5    -7    " + best.substr(12, 3) + "     45678");
 
@@ -105,7 +106,7 @@ TEST_F(ClassicSearch, ThinkingLineLayout) {
     extra_info = 1;
     set_language(LANGUAGE_SPANISH);
     const std::string extra = printed([] { print_thinking_line(300, THINKING_ITERATION_DONE, false); });
-    EXPECT_TRUE(std::regex_match(extra, std::regex(" 5\\.  300 +[0-9]+ +45678 :-\\)\\) 1\\. e4 e5 2\\. Cf3 \\[[0-9]+ NPS\\]\n")))
+    EXPECT_TRUE(matches_pattern(extra, " 5\\.  300 +[0-9]+ +45678 :-\\)\\) 1\\. e4 e5 2\\. Cf3 \\[[0-9]+ NPS\\]\n"))
         << extra;
     search_counters.tablebase_hits = 2;
     EXPECT_NE(printed([] { print_thinking_line(0, THINKING_NEW_BEST, false); }).find(" NPS ; 2 TBHITS]\n"),
@@ -138,12 +139,12 @@ TEST_F(ClassicSearch, StatusLineWhileAnalysing) {
     root_moves_left = 23;
     std::snprintf(root_move_text, sizeof root_move_text, "Nf3");
     // Outside analysis the answer to "." still shows it; nothing else is printed.
-    EXPECT_TRUE(std::regex_match(printed(print_analysis_status), std::regex("stat01: [0-9]+ 4321 9 23 30 Nf3\n")));
+    EXPECT_TRUE(matches_pattern(printed(print_analysis_status), "stat01: [0-9]+ 4321 9 23 30 Nf3\n"));
     EXPECT_EQ(analyze_mode, 0);
     // Analysing, a thinking line is followed by the status without the move.
     analyze_mode = 1;
     const std::string line = printed([] { print_thinking_line(12, THINKING_ITERATION_DONE, false); });
-    EXPECT_TRUE(std::regex_search(line, std::regex("\nstat01: [0-9]+ 4321 9 23 30\n$"))) << line;
+    EXPECT_TRUE(contains_pattern(line, "\nstat01: [0-9]+ 4321 9 23 30\n$")) << line;
 }
 
 TEST_F(ClassicSearch, ScoreFacesByRange) {
@@ -181,12 +182,12 @@ TEST_F(ClassicSearch, WhisperIsInEnglishLetters) {
     set_language(LANGUAGE_SPANISH);
     searched(6, 1000, 0, {"g1f3", "g8f6"});
     root_score = 25;
-    EXPECT_TRUE(std::regex_match(
+    EXPECT_TRUE(matches_pattern(
         printed(whisper_result),
-        std::regex("tellics whisper depth=6 score=0\\.25 nodes=1000 time=[0-9.]+ nps=[0-9]+ tbhits=0 pv=1\\. Nf3 Nf6 \n")));
+        "tellics whisper depth=6 score=0\\.25 nodes=1000 time=[0-9.]+ nps=[0-9]+ tbhits=0 pv=1\\. Nf3 Nf6 \n"));
     EXPECT_EQ(message_language, LANGUAGE_SPANISH);
     book_move_played = 1;
-    EXPECT_TRUE(std::regex_match(printed(whisper_result), std::regex("tellics whisper .* pv=book move")));
+    EXPECT_TRUE(matches_pattern(printed(whisper_result), "tellics whisper .* pv=book move"));
 }
 
 TEST_F(ClassicSearch, UciLinesOfARunningSearchByIterationAndMode) {
@@ -199,17 +200,17 @@ TEST_F(ClassicSearch, UciLinesOfARunningSearchByIterationAndMode) {
         analyze_mode = analysing;
         std::vector<std::string> depth_lines, move_numbers;
         int early_scores = 0, late_scores = 0;
-        std::smatch m;
+        std::optional<std::vector<std::string>> m;
         for (const std::string &line : lines_of_posted_think(4)) {
-            if (std::regex_match(line, m, std::regex("info depth ([0-9]+) time [0-9]+ nodes [0-9]+ nps [0-9]+ "
-                                                     "currmove ([a-h][1-8][a-h][1-8]) currmovenumber 1"))) {
-                depth_lines.push_back(m[1]);
-            } else if (std::regex_match(line, m, std::regex("info currmove [a-h][1-8][a-h][1-8] currmovenumber ([0-9]+) "
-                                                            "nodes [0-9]+ nps [0-9]+"))) {
-                move_numbers.push_back(m[1]);
-            } else if (std::regex_match(line, m, std::regex("info score cp -?[0-9]+ depth ([0-9]+) time [0-9]+ "
-                                                            "nodes [0-9]+ nps [0-9]+ pv ([a-h][1-8][a-h][1-8] )+"))) {
-                (std::stoi(m[1]) < 3 ? early_scores : late_scores) += 1;
+            if ((m = match_groups(line, "info depth ([0-9]+) time [0-9]+ nodes [0-9]+ nps [0-9]+ "
+                                        "currmove ([a-h][1-8][a-h][1-8]) currmovenumber 1"))) {
+                depth_lines.push_back((*m)[1]);
+            } else if ((m = match_groups(line, "info currmove [a-h][1-8][a-h][1-8] currmovenumber ([0-9]+) "
+                                               "nodes [0-9]+ nps [0-9]+"))) {
+                move_numbers.push_back((*m)[1]);
+            } else if ((m = match_groups(line, "info score cp -?[0-9]+ depth ([0-9]+) time [0-9]+ "
+                                               "nodes [0-9]+ nps [0-9]+ pv ([a-h][1-8][a-h][1-8] )+"))) {
+                (std::stoi((*m)[1]) < 3 ? early_scores : late_scores) += 1;
             } else {
                 ADD_FAILURE() << "unexpected line: " << line;
             }
@@ -243,15 +244,15 @@ TEST_F(ClassicSearch, ThinkingLinesOfARunningSearchByIterationAndMode) {
         analyze_mode = analysing;
         std::vector<std::string> done, status_moves;
         int early_best = 0, late_best = 0, status = 0;
-        std::smatch m;
+        std::optional<std::vector<std::string>> m;
         for (const std::string &line : lines_of_posted_think(4)) {
-            if (std::regex_match(line, m, std::regex(R"( ?(\d+)\. [ -]*\d+ +\d+ +\d+ 1\. \S+ .*)"))) {
-                done.push_back(m[1]);
-            } else if (std::regex_match(line, m, std::regex(R"( ?(\d+)  [ -]*\d+ +\d+ +\d+ 1\. \S+ .*)"))) {
-                (std::stoi(m[1]) < 3 ? early_best : late_best) += 1;
-            } else if (std::regex_match(line, m, std::regex(R"(stat01: \d+ \d+ (\d+) (\d+) 20 \S+)"))) {
-                status_moves.push_back(std::string(m[1]) + ":" + std::string(m[2]));
-            } else if (std::regex_match(line, std::regex(R"(stat01: \d+ \d+ \d+ \d+ 20)"))) {
+            if ((m = match_groups(line, R"( ?(\d+)\. [ -]*\d+ +\d+ +\d+ 1\. \S+ .*)"))) {
+                done.push_back((*m)[1]);
+            } else if ((m = match_groups(line, R"( ?(\d+)  [ -]*\d+ +\d+ +\d+ 1\. \S+ .*)"))) {
+                (std::stoi((*m)[1]) < 3 ? early_best : late_best) += 1;
+            } else if ((m = match_groups(line, R"(stat01: \d+ \d+ (\d+) (\d+) 20 \S+)"))) {
+                status_moves.push_back((*m)[1] + ":" + (*m)[2]);
+            } else if (matches_pattern(line, R"(stat01: \d+ \d+ \d+ \d+ 20)")) {
                 ++status;
             } else {
                 ADD_FAILURE() << "unexpected line: " << line;

@@ -4,7 +4,6 @@
 #include "search_fixture.h"
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <vector>
 

@@ -10,8 +10,8 @@
 #include "search.h"
 #include "search_lines.h"
 #include "search_stats.h"
+#include "text_pattern.h"
 
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -140,11 +140,10 @@ TEST_F(LinesTest, WinboardShowsTheMateScore) {
     output.clear();
     think(QUICK_MATES[1].fen, 8, SearchOutput::WINBOARD);
     // The last end-of-iteration line: " N.  32763 ..."
-    std::smatch m;
     std::string last;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);)
-        if (std::regex_search(line, m, std::regex("^ ?\\d+\\. +(-?\\d+) "))) last = m[1];
+        if (const auto found = search_pattern(line, "^ ?\\d+\\. +(-?\\d+) ")) last = found->groups[1];
     EXPECT_EQ(last, "32763");
 }
 

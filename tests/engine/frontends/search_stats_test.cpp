@@ -7,10 +7,10 @@
 #include "search_lines.h"
 #include "search_stats.h"
 #include "scratch_directory.h"
+#include "text_pattern.h"
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <unistd.h>
 
@@ -60,7 +60,7 @@ TEST_F(StatsTest, LinesAfterASearch) {
     };
     std::string joined;
     for (const char *p : patterns) joined += std::string(p) + "\n";
-    EXPECT_TRUE(std::regex_search(log, std::regex(joined))) << log;
+    EXPECT_TRUE(contains_pattern(log, joined)) << log;
     // Counters that stayed zero print no line.
     EXPECT_EQ(log.find("QSearch checks"), std::string::npos);
     EXPECT_EQ(log.find("Delta Cuts"), std::string::npos);

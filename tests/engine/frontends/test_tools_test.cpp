@@ -8,11 +8,11 @@
 #include "search.h"
 #include "test_tools.h"
 #include "scratch_directory.h"
+#include "text_pattern.h"
 
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <unistd.h>
 
@@ -233,25 +233,25 @@ TEST_F(Tools, EpdSuiteReportsAndAppendsItsResultFiles) {
 
     const std::string separator(EPD_SEPARATOR_WIDTH, '-');
     const std::string results = read_text_file(path("quick-results.txt"));
-    const std::regex layout("Tolvek 4\\.0\n"
-                            "EPD Test-Suite: " + std::regex_replace(path("quick"), std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&") + "\n"
-                            "Seconds per position: 1\n" + separator + "\n" +
-                            "6k1[^\n]*\n"
-                            "Tolvek's move: Ra8# Eval: 327\\.\\d\\d Depth: \\d+ Time: \\d+\\.\\d\\d Nodes: \\d+\n\n"
-                            "Result: FOUND\n" + separator + "\n" +
-                            "7k[^\n]*\n"
-                            "Tolvek's move: Kxg2 Eval: 0\\.00 Depth: 0 Time: \\d+\\.\\d\\d Nodes: 0\n\n"
-                            "Result: NOT FOUND\n" + separator + "\n" +
-                            "8/8[^\n]*\n"
-                            "Tolvek's move: none \\(the position cannot be read\\)\n\n"
-                            "Result: NOT FOUND\n" + separator + "\n" +
-                            "POSITIONS:      3\n"
-                            "FOUND:          1 \\(33\\.33%\\)\n"
-                            "NOT FOUND:      2 \\(66\\.67%\\)\n"
-                            "TOTAL TIME:     \\d+\\.\\d\\d seg\n"
-                            "TOTAL NODES:    \\d+\n"
-                            "NPS:            \\d+\n");
-    EXPECT_TRUE(std::regex_match(results, layout)) << results;
+    const std::string layout("Tolvek 4\\.0\n"
+                             "EPD Test-Suite: " + replace_pattern(path("quick"), "[.^$|()\\[\\]{}*+?\\\\]", "\\$&") + "\n"
+                             "Seconds per position: 1\n" + separator + "\n" +
+                             "6k1[^\n]*\n"
+                             "Tolvek's move: Ra8# Eval: 327\\.\\d\\d Depth: \\d+ Time: \\d+\\.\\d\\d Nodes: \\d+\n\n"
+                             "Result: FOUND\n" + separator + "\n" +
+                             "7k[^\n]*\n"
+                             "Tolvek's move: Kxg2 Eval: 0\\.00 Depth: 0 Time: \\d+\\.\\d\\d Nodes: 0\n\n"
+                             "Result: NOT FOUND\n" + separator + "\n" +
+                             "8/8[^\n]*\n"
+                             "Tolvek's move: none \\(the position cannot be read\\)\n\n"
+                             "Result: NOT FOUND\n" + separator + "\n" +
+                             "POSITIONS:      3\n"
+                             "FOUND:          1 \\(33\\.33%\\)\n"
+                             "NOT FOUND:      2 \\(66\\.67%\\)\n"
+                             "TOTAL TIME:     \\d+\\.\\d\\d seg\n"
+                             "TOTAL NODES:    \\d+\n"
+                             "NPS:            \\d+\n");
+    EXPECT_TRUE(matches_pattern(results, layout)) << results;
     EXPECT_EQ(read_text_file(path("quick-notfound.epd")), forced + "\n" + broken + "\n");
 
     // A second run adds to both files.
@@ -318,11 +318,11 @@ TEST_F(Tools, SpeedTestCountsTheMovesItHandles) {
         Board &b = position(c.fen);
         output.clear();
         speed_test(b, ROUNDS);
-        const std::regex layout(std::string("Generated ") + c.generated +
-                                " movs\\.\nTime used: \\d+\\.\\d\\d sec\\.\nmovs/sec\\.: \\d+\n"
-                                "Generated/made/unmade " + c.generated +
-                                " movs\\.\nTime used: \\d+\\.\\d\\d sec\\.\nmovs/sec\\.: \\d+\n");
-        EXPECT_TRUE(std::regex_match(output, layout)) << output;
+        const std::string layout(std::string("Generated ") + c.generated +
+                                 " movs\\.\nTime used: \\d+\\.\\d\\d sec\\.\nmovs/sec\\.: \\d+\n"
+                                 "Generated/made/unmade " + c.generated +
+                                 " movs\\.\nTime used: \\d+\\.\\d\\d sec\\.\nmovs/sec\\.: \\d+\n");
+        EXPECT_TRUE(matches_pattern(output, layout)) << output;
         EXPECT_EQ(b.to_fen().substr(0, 10), std::string(c.fen).substr(0, 10));
     }
 }

@@ -6,12 +6,13 @@
 #include "child_process.h"
 #include "classic_state.h"
 #include "scratch_directory.h"
+#include "text_pattern.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -92,10 +93,11 @@ protected:
     }
     // The settings and tablebase report: between the banner and the console.
     static std::string settings_part(const std::string &output) {
-        std::smatch banner;
-        if (!std::regex_search(output, banner, std::regex(BANNER_PATTERN)) || banner.position(0) != 0) return "";
+        const std::optional<PatternFound> banner = search_pattern(output, BANNER_PATTERN);
+        if (!banner || banner->position != 0) return "";
+        const std::size_t length = banner->groups[0].size();
         const std::size_t end = output.find("\n" + P);
-        return output.substr(banner.length(0), end - banner.length(0));
+        return output.substr(length, end - length);
     }
     ScratchDirectory scratch;
     const fs::path &dir = scratch.path();

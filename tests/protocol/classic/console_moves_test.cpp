@@ -12,7 +12,7 @@ const std::string PERFT_TIME = "Time: [0-9]+\\.[0-9][0-9] sec\\.";
 
 // The output with every perft time replaced by T.
 std::string without_times(const std::string &text) {
-    return std::regex_replace(text, std::regex(PERFT_TIME), "Time: T sec.");
+    return replace_pattern(text, PERFT_TIME, "Time: T sec.");
 }
 
 // The perft report as the console prints it, from the counts per ply.
@@ -163,10 +163,10 @@ TEST_F(ClassicConsoleMoves, TheGameRecordTakesNoMoveBeyondItsEnd) {
 
 TEST_F(ClassicConsoleMoves, SlowSpeedTestCommand) {
     const Transcript r = run("perf\n");
-    EXPECT_TRUE(std::regex_search(
+    EXPECT_TRUE(contains_pattern(
         console_part(r.output),
-        std::regex("^\n" + P + "Generated 20\\.000\\.000 movs\\.\nTime used: [0-9]+\\.[0-9]{2} sec\\.\nmovs/sec\\.: [0-9]+\n"
-                               "Generated/made/unmade 20\\.000\\.000 movs\\.\nTime used: [0-9]+\\.[0-9]{2} sec\\.\n"
-                               "movs/sec\\.: [0-9]+\n" + P + "Good bye!\n$")))
+        "^\n" + P + "Generated 20\\.000\\.000 movs\\.\nTime used: [0-9]+\\.[0-9]{2} sec\\.\nmovs/sec\\.: [0-9]+\n"
+        "Generated/made/unmade 20\\.000\\.000 movs\\.\nTime used: [0-9]+\\.[0-9]{2} sec\\.\n"
+        "movs/sec\\.: [0-9]+\n" + P + "Good bye!\n$"))
         << r.output;
 }

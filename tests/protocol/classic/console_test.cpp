@@ -44,7 +44,7 @@ const char *const ENGLISH_HELP[] = {
 TEST_F(ClassicConsole, ClosedInputEndsAtOnceAfterBannerAndSettings) {
     const Transcript r = run("");
     EXPECT_EQ(r.code, 0);
-    EXPECT_TRUE(std::regex_search(r.output, std::regex("^" + BANNER_PATTERN))) << r.output;
+    EXPECT_TRUE(contains_pattern(r.output, "^" + BANNER_PATTERN)) << r.output;
     EXPECT_EQ(settings_part(r.output), DEFAULT_SETTINGS + NO_TABLES_ENGLISH);
     EXPECT_EQ(console_part(r.output), "\n" + P + "Good bye!\n");
 }
@@ -95,12 +95,12 @@ TEST_F(ClassicConsole, LogFromConfigurationTakesTheNextFreeNumber) {
     // Everything printed after the log opened and every line read; neither the
     // end of input nor the farewell.
     const std::string log = read_file("tolvek002.log");
-    std::smatch header;
-    ASSERT_TRUE(std::regex_search(log, header, std::regex(LOG_HEADER_PATTERN))) << log;
-    EXPECT_EQ(header.position(0), 0);
-    EXPECT_EQ(header[1], "FECHA");
-    EXPECT_EQ(log.substr(header.length(0)), settings_part(r.output) + "\n" + P + "bookon\n" +
-                                                "Voy a usar mi libro de aperturas\n" + P);
+    const std::optional<PatternFound> header = search_pattern(log, LOG_HEADER_PATTERN);
+    ASSERT_TRUE(header) << log;
+    EXPECT_EQ(header->position, 0u);
+    EXPECT_EQ(header->groups[1], "FECHA");
+    EXPECT_EQ(log.substr(header->groups[0].size()), settings_part(r.output) + "\n" + P + "bookon\n" +
+                                                        "Voy a usar mi libro de aperturas\n" + P);
     EXPECT_EQ(read_file("tolvek000.log"), "");
     EXPECT_FALSE(fs::exists(dir / "tolvek003.log"));
 }
@@ -116,9 +116,9 @@ TEST_F(ClassicConsole, LogAppendsToTheLastNumberWhenAllAreTaken) {
     const Transcript r = run("bookon\n");
     EXPECT_NE(settings_part(r.output).find("Logfile: ON (tolvek999.log)\n"), std::string::npos) << r.output;
     const std::string log = read_file("tolvek999.log");
-    std::smatch header;
-    ASSERT_TRUE(std::regex_search(log, header, std::regex(LOG_HEADER_PATTERN))) << log;
-    EXPECT_EQ(header.position(0), 4);
+    const std::optional<PatternFound> header = search_pattern(log, LOG_HEADER_PATTERN);
+    ASSERT_TRUE(header) << log;
+    EXPECT_EQ(header->position, 4u);
     EXPECT_EQ(log.substr(0, 4), "old\n");
     EXPECT_NE(log.find(P + "bookon\nI will use the openings book\n"), std::string::npos) << log;
     EXPECT_EQ(read_file("tolvek998.log"), "");
@@ -133,10 +133,10 @@ TEST_F(ClassicConsole, LogCommandOpensTheNextLogThenClosesIt) {
                                           "Logging disabled.\n" + P + "I don't will use the openings book\n" + P +
                                           "Good bye!\n");
     const std::string log = read_file("tolvek001.log");
-    std::smatch header;
-    ASSERT_TRUE(std::regex_search(log, header, std::regex(LOG_HEADER_PATTERN))) << log;
-    EXPECT_EQ(header[1], "DATE");
-    EXPECT_EQ(log.substr(header.length(0)), "Logging enabled.\n" + P + "bookon\nI will use the openings book\n" + P + "log\n");
+    const std::optional<PatternFound> header = search_pattern(log, LOG_HEADER_PATTERN);
+    ASSERT_TRUE(header) << log;
+    EXPECT_EQ(header->groups[1], "DATE");
+    EXPECT_EQ(log.substr(header->groups[0].size()), "Logging enabled.\n" + P + "bookon\nI will use the openings book\n" + P + "log\n");
     EXPECT_FALSE(fs::exists(dir / "tolvek002.log"));
 }
 

@@ -46,7 +46,7 @@ TEST_F(ClassicConsole, EpdRunnerReportsOnScreenAndAppendsToTheResultFile) {
     EXPECT_NE(console.find(P + start_board("RNBQKBNR", "rnbqkbnr")), std::string::npos) << console;
 
     const std::string rule(80, '-');
-    const std::regex report(
+    const std::string report(
         "an earlier run\n"
         "Tolvek v3\\.82\nEPD Test-Suite: suites/two\\.epd\nSeconds per position: 1\n\n" + rule + "\n"
         "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - bm Ra8#; id \"back rank\";\n"
@@ -58,7 +58,7 @@ TEST_F(ClassicConsole, EpdRunnerReportsOnScreenAndAppendsToTheResultFile) {
         "\nPOSITIONS:   2\nFOUND:       1 \\(50\\.00%\\)\nNOT FOUND:   1 \\(50\\.00%\\)\n"
         "TOTAL TIME:  \\d+\\.\\d\\d seg\nTOTAL NODES: \\d+\nNPS:         \\d+\n\n" + std::string(80, '=') + "\n");
     const std::string results = read_file("suites/two-results.txt");
-    EXPECT_TRUE(std::regex_match(results, report)) << results;
+    EXPECT_TRUE(matches_pattern(results, report)) << results;
 }
 
 TEST_F(ClassicConsole, EpdRunnerRefusals) {
@@ -99,15 +99,15 @@ TEST_F(ClassicConsole, BenchmarkSearchesTheThirtyFivePositions) {
                            "\"LCTII.POS.01\";\n"),
               std::string::npos);
     EXPECT_EQ(count_of(console, "Solution FOUND\n") + count_of(console, "Solution NOT FOUND\n"), 35);
-    const std::regex summary("\nNODES: \\d+ QNODES: \\d+ \\(\\d+\\.\\d\\d%\\) MOVE ORDERING EFFICIENCY: \\d+\\.\\d\\d%\n"
-                             "HASH: STORES: \\d+ PROBES: \\d+ HITS: \\d+ \\(\\d+\\.\\d\\d%\\)\n"
-                             "EGTB: PROBES: 0 HITS: 0 \\(0\\.00%\\)\n"
-                             "NULLMOVE: TRIES: \\d+ CUTS: \\d+ \\(\\d+\\.\\d\\d%\\)\n"
-                             "EXTENS: CHECK: \\d+ SING-REPLY: \\d+ RECAP: \\d+ THREAT: \\d+ PAWN-PUSH: \\d+\n"
-                             "Elapsed time: \\d+\\.\\d\\d sec\nFound: (\\d+) of 35\n\n");
-    std::smatch found;
-    ASSERT_TRUE(std::regex_search(console, found, summary)) << console.substr(console.size() - 600);
-    EXPECT_EQ(std::stoi(found[1]), count_of(console, "Solution FOUND\n"));
+    const std::string summary("\nNODES: \\d+ QNODES: \\d+ \\(\\d+\\.\\d\\d%\\) MOVE ORDERING EFFICIENCY: \\d+\\.\\d\\d%\n"
+                              "HASH: STORES: \\d+ PROBES: \\d+ HITS: \\d+ \\(\\d+\\.\\d\\d%\\)\n"
+                              "EGTB: PROBES: 0 HITS: 0 \\(0\\.00%\\)\n"
+                              "NULLMOVE: TRIES: \\d+ CUTS: \\d+ \\(\\d+\\.\\d\\d%\\)\n"
+                              "EXTENS: CHECK: \\d+ SING-REPLY: \\d+ RECAP: \\d+ THREAT: \\d+ PAWN-PUSH: \\d+\n"
+                              "Elapsed time: \\d+\\.\\d\\d sec\nFound: (\\d+) of 35\n\n");
+    const std::optional<PatternFound> found = search_pattern(console, summary);
+    ASSERT_TRUE(found) << console.substr(console.size() - 600);
+    EXPECT_EQ(std::stoi(found->groups[1]), count_of(console, "Solution FOUND\n"));
     // A new game afterwards, and the book as it was.
-    EXPECT_NE(console.find(found[0].str() + P + "Good bye!\n"), std::string::npos);
+    EXPECT_NE(console.find(found->groups[0] + P + "Good bye!\n"), std::string::npos);
 }

@@ -55,7 +55,7 @@ TEST_F(ClassicUciTablebases, KnownPositionsGetTheExactMateDistanceMoveAfterMove)
             if (meant.legal_moves().size() > 1 || !score.empty()) {
                 EXPECT_NE(score.find(" score mate " + std::to_string(distance) + " "), std::string::npos)
                     << line << "\n" << score;
-                EXPECT_TRUE(std::regex_search(score, std::regex(" tbhits [1-9]"))) << score;
+                EXPECT_TRUE(contains_pattern(score, " tbhits [1-9]")) << score;
             }
             // The move keeps the distance: the winner's shortens it by one,
             // the loser's keeps the longest defence.
@@ -82,7 +82,7 @@ TEST_F(ClassicUciTablebases, NalimovOptionsLoadTheDirectoryAndSizeTheCache) {
     ASSERT_TRUE(lines.has_value());
     ASSERT_EQ(lines->size(), 3u);
     EXPECT_EQ((*lines)[0], "Checking for endgame tablebases in tables");
-    EXPECT_TRUE(std::regex_match((*lines)[1], std::regex(using_pattern))) << (*lines)[1];
+    EXPECT_TRUE(matches_pattern((*lines)[1], using_pattern)) << (*lines)[1];
     EXPECT_EQ((*lines)[2], "Allocated 2097152 bytes for EGTB cache");
     const std::string using_line = (*lines)[1];
 

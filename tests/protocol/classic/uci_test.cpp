@@ -64,10 +64,9 @@ bool has_line(const std::vector<std::string> &lines, const std::string &wanted) 
 // The largest depth of the score lines.
 int deepest_score_line(const std::vector<std::string> &lines) {
     int deepest = 0;
-    std::smatch depth;
     for (const std::string &line : lines)
-        if (std::regex_search(line, depth, std::regex("^info score .* depth ([0-9]+) ")))
-            deepest = std::max(deepest, std::stoi(depth[1]));
+        if (const auto depth = search_pattern(line, "^info score .* depth ([0-9]+) "))
+            deepest = std::max(deepest, std::stoi(depth->groups[1]));
     return deepest;
 }
 

@@ -9,7 +9,6 @@
 #include "console_fixture.h"
 
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 

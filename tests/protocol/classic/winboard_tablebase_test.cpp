@@ -13,11 +13,10 @@ int root_score_of(int distance) { return distance > 0 ? 10000 - 2 * distance : -
 
 // The score of the last completed iteration among thinking lines.
 std::optional<int> last_iteration_score(const std::vector<std::string> &lines) {
-    static const std::regex iteration(R"(^\s*\d+\.\s+(-?\d+)\s+\d+\s+\d+ )");
+    static const TextPattern iteration(R"(^\s*\d+\.\s+(-?\d+)\s+\d+\s+\d+ )");
     std::optional<int> score;
-    std::smatch match;
     for (const std::string &line : lines)
-        if (std::regex_search(line, match, iteration)) score = std::stoi(match[1]);
+        if (const auto found = iteration.search(line)) score = std::stoi(found->groups[1]);
     return score;
 }
 

@@ -423,7 +423,7 @@ TEST_F(ClassicWinboard, AnalysisAnswersTheDotAndEndsOnExit) {
     // Outside a search the dot answers the status line alone.
     const std::vector<std::string> idle = ask(".");
     ASSERT_EQ(idle.size(), 1u);
-    EXPECT_TRUE(std::regex_match(idle[0], std::regex(R"(stat01: \d+ 0 \d+ \d+ \d+ ?\S*)"))) << idle[0];
+    EXPECT_TRUE(matches_pattern(idle[0], R"(stat01: \d+ 0 \d+ \d+ \d+ ?\S*)")) << idle[0];
     send("analyze");
     EXPECT_NE(line_starting(" 4"), "");
     // The dot is answered inside the analysis, which goes on: no restart from its first iterations.
@@ -558,7 +558,7 @@ TEST_F(ClassicWinboard, PerftCountsTheStartPosition) {
     ASSERT_EQ(report.size(), 6u);
     EXPECT_EQ(std::vector<std::string>(report.begin(), report.begin() + 5),
               (std::vector<std::string>{"", "Result for perft 3", "1  20  20", "2  400  420", "3  8902  9322"}));
-    EXPECT_TRUE(std::regex_match(report[5], std::regex(R"(telluser Nodes: 8902 - Time: \d+\.\d\d sec\.)"))) << report[5];
+    EXPECT_TRUE(matches_pattern(report[5], R"(telluser Nodes: 8902 - Time: \d+\.\d\d sec\.)")) << report[5];
     // The position is as it was: the engine still plays white's first move.
     ask("nopost");
     ask("sd 2");
@@ -575,7 +575,7 @@ TEST_F(ClassicWinboard, BookHintHelpEvalAndTheServerCommands) {
     EXPECT_EQ(help[0], "Available commands:");
     EXPECT_EQ(help[1], "?              .              accepted       analyze        ");
     EXPECT_EQ(help[11], "usermove       white          ");
-    EXPECT_TRUE(std::regex_match(ask("eval").at(0), std::regex(R"(telluser Static eval: -?\d+)")));
+    EXPECT_TRUE(matches_pattern(ask("eval").at(0), R"(telluser Static eval: -?\d+)"));
     EXPECT_EQ(ask("name Ana"), std::vector<std::string>{});  // not on a server yet
     EXPECT_EQ(ask("ics freechess.org"), std::vector<std::string>{"Great! I'm playing in freechess.org"});
     EXPECT_EQ(ask("name Ana"), std::vector<std::string>{"Ana! Get ready to lose :-)!"});
