@@ -12,6 +12,16 @@
 
 namespace {
 
+// The quick run checks every published count up to this many leaves. Under
+// the sanitizers a leaf costs tens of times more, so there it stops at two
+// million, which leaves out only one position's count (a promotion position
+// counted at depth 6 alone); the optimised build checks up to five million.
+#ifdef __SANITIZE_ADDRESS__
+constexpr uint64_t PERFT_QUICK_MAX_LEAVES = 2000000;
+#else
+constexpr uint64_t PERFT_QUICK_MAX_LEAVES = 5000000;
+#endif
+
 // Leaves at every depth up to depth, through the engine's own perft.
 std::vector<uint64_t> perft(int depth) {
     searcher.run_perft(game_board, depth);
@@ -39,7 +49,7 @@ protected:
 TEST_F(Perft, MatchesPublishedCounts) {
     auto lines = read_perft_file(TEST_DATA_DIR "/perft.txt");
     ASSERT_EQ(lines.size(), 21u);
-    for (const auto &line : lines) check_counts(line, 0, 5000000);
+    for (const auto &line : lines) check_counts(line, 0, PERFT_QUICK_MAX_LEAVES);
 }
 
 TEST_F(Perft, SlowMatchesPublishedDeepCounts) {
