@@ -329,7 +329,17 @@ bool move_is_legal(const MoveRecord &move, bool in_check_now) {
     // takes attacks nothing from its own square, so the board as it stands
     // answers.
     const int kind = white_code_of(mailbox[from]);
-    if (kind == WHITE_KING) return !square_attacked(to, enemy);
+    if (kind == WHITE_KING) {
+        // Only the king in_check_now speaks of; a set-up position's second
+        // king is made and asked.
+        if (from != king) {
+            make_move(move);
+            const bool legal = move_was_legal(move, false);
+            unmake_move(move);
+            return legal;
+        }
+        return !square_attacked(to, enemy);
+    }
 
     // Step 3. The shortcuts of move_was_legal.
     if (leaves_no_pin_line(kind, from, to, king, move.captured != EMPTY_SQUARE)) return true;
@@ -341,6 +351,39 @@ bool move_is_legal(const MoveRecord &move, bool in_check_now) {
     int square = king + line.step;
     while (square == from || (square != to && mailbox[square] == EMPTY_SQUARE)) square += line.step;
     return square == to || !slides_along(mailbox[square], enemy, line.straight);
+}
+
+bool find_pinned_men(PinnedMen *pins) {
+    const int colour = side_to_move, enemy = colour ^ 1;
+    const int king = colour == WHITE ? white_king_square : black_king_square;
+    pins->count = 0;
+    if (mailbox[king] != code_of(WHITE_KING, colour) || piece_list.code_count[mailbox[king]] != 1) return false;
+    // Along each line from the king: an own man, then an enemy slider that moves along that line.
+    constexpr int32_t STEPS[8] = {STEP_RANK, -STEP_RANK, STEP_FILE, -STEP_FILE, STEP_DIAGONAL_UP_RIGHT,
+                                  -STEP_DIAGONAL_UP_RIGHT, STEP_DIAGONAL_UP_LEFT, -STEP_DIAGONAL_UP_LEFT};
+    for (int i = 0; i < 8; ++i) {
+        const int step = STEPS[i];
+        const int shield = first_occupied(king, step);
+        const int code = mailbox[shield];
+        if (!is_man(code) || (code & 1) != colour) continue;
+        const bool straight = i < 4;
+        if (!slides_along(mailbox[first_occupied(shield, step)], enemy, straight)) continue;
+        pins->squares[pins->count] = shield;
+        pins->steps[pins->count] = step;
+        ++pins->count;
+    }
+    return true;
+}
+
+bool move_is_legal_with_pins(const MoveRecord &move, const PinnedMen &pins) {
+    const int from = move.from, to = move.to;
+    if (move.special != NO_SPECIAL || move.en_passant || from == 0) return move_is_legal(move, false);
+    const int king = side_to_move == WHITE ? white_king_square : black_king_square;
+    if (from == king) return !square_attacked(to, side_to_move ^ 1);
+    // A pinned man may only move along its pin line, away from the king.
+    for (int i = 0; i < pins.count; ++i)
+        if (pins.squares[i] == from) return shared_line(king, to).step == pins.steps[i];
+    return true;
 }
 
 void make_null_move() {

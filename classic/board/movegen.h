@@ -50,6 +50,11 @@ inline int count_legal_moves() {
     const int count = move_count;
     const bool checked = in_check();
     int legal = 0;
+    PinnedMen pins;
+    if (!checked && find_pinned_men(&pins)) {
+        for (int i = 0; i < count; ++i) legal += move_is_legal_with_pins(moves[i], pins);
+        return legal;
+    }
     for (int i = 0; i < count; ++i) legal += move_is_legal(moves[i], checked);
     return legal;
 }
