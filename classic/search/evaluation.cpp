@@ -63,18 +63,25 @@ inline void for_each_bit(uint64_t men, Visit visit) {
     }
 }
 
+// One side's pawns, the colour fixed at compile time so that the rank of
+// each bit is a plain subtraction or addition.
+template <int Colour>
+void gather_side(PawnFiles &files) {
+    for_each_bit(bitboards.piece_bb[code_of(WHITE_PAWN, Colour)], [&](int bit) {
+        // Row 0 of the bit numbering is the eighth rank.
+        const int file = bit % 8 + 2, row = bit / 8;
+        const int rank = Colour == WHITE ? 8 - row : row + 1;
+        ++files.count[Colour][file];
+        if (rank < files.rearmost[Colour][file]) files.rearmost[Colour][file] = rank;
+    });
+}
+
 // From the pawn boards rather than the piece list: at most sixteen bits to
 // visit instead of every man, and no test of each man's code.
 void gather_pawn_files(PawnFiles &files) {
     files = NO_PAWN_FILES;
-    for (int colour = 0; colour < COLOURS; ++colour)
-        for_each_bit(bitboards.piece_bb[code_of(WHITE_PAWN, colour)], [&](int bit) {
-            // Row 0 of the bit numbering is the eighth rank.
-            const int file = bit % 8 + 2, row = bit / 8;
-            const int rank = colour == WHITE ? 8 - row : row + 1;
-            ++files.count[colour][file];
-            if (rank < files.rearmost[colour][file]) files.rearmost[colour][file] = rank;
-        });
+    gather_side<WHITE>(files);
+    gather_side<BLACK>(files);
 }
 
 // Black men read the entry of the flipped square. That is the entry of the
