@@ -144,7 +144,6 @@ const BitTable A8H1_LENGTH = MAPS.a8h1_length;
 
 uint64_t BIT_MASK[64];
 uint64_t CLEAR_MASK[64];
-uint8_t LOWEST_BIT16[65536];
 uint64_t ROW_MASK[8];
 uint64_t FILE_MASK[8];
 uint64_t A1H8_LINE_MASK[64];
@@ -175,12 +174,6 @@ void init_bitboard_tables() {
         BIT_MASK[bit] = uint64_t(1) << bit;
         CLEAR_MASK[bit] = ~BIT_MASK[bit];
     }
-    LOWEST_BIT16[0] = 0;
-    for (unsigned value = 1; value < 65536; ++value) {
-        uint8_t index = 0;
-        while (!(value & (1u << index))) ++index;
-        LOWEST_BIT16[value] = index;
-    }
     for (int i = 0; i < 8; ++i) {
         ROW_MASK[i] = uint64_t(0xFF) << (8 * i);
         FILE_MASK[i] = uint64_t(0x0101010101010101) << i;
@@ -210,28 +203,4 @@ void build_castling_masks(const int32_t (&homes)[HOME_SQUARES]) {
             if (FILE_OF[square] != 0) board ^= BIT_MASK[MAILBOX_TO_BIT[square]];  // an unset home adds nothing
         CASTLING_ROTATED_MASKS[c] = {rotate_90(board), rotate_45_diagonal(board), rotate_45_antidiagonal(board)};
     }
-}
-
-uint64_t rank_attacks(int bit) {
-    const uint64_t occupancy = bitboards.white_pieces | bitboards.black_pieces;
-    return RANK_ATTACKS[bit][(occupancy >> (8 * row_of_bit(bit))) & INNER_LINE_BITS];
-}
-
-uint64_t file_attacks(int bit) {
-    return FILE_ATTACKS[bit][(bitboards.occupied_r90 >> (8 * file_of_bit(bit))) & INNER_LINE_BITS];
-}
-
-uint64_t a1h8_attacks(int bit) {
-    return A1H8_ATTACKS[bit][(bitboards.occupied_a1h8 >> A1H8_START[bit]) & ((uint64_t(1) << A1H8_LENGTH[bit]) - 1)];
-}
-
-uint64_t a8h1_attacks(int bit) {
-    return A8H1_ATTACKS[bit][(bitboards.occupied_a8h1 >> A8H1_START[bit]) & ((uint64_t(1) << A8H1_LENGTH[bit]) - 1)];
-}
-
-int first_one(uint64_t board) {
-    if (board & 0xFFFF) return LOWEST_BIT16[board & 0xFFFF];
-    if ((board >> 16) & 0xFFFF) return LOWEST_BIT16[(board >> 16) & 0xFFFF] + 16;
-    if ((board >> 32) & 0xFFFF) return LOWEST_BIT16[(board >> 32) & 0xFFFF] + 32;
-    return LOWEST_BIT16[(board >> 48) & 0xFFFF] + 48;
 }

@@ -40,7 +40,6 @@ uint64_t rotate_45_antidiagonal(uint64_t occupancy);  // through ROT_A8H1_MAP
 // Start-up tables
 extern uint64_t BIT_MASK[64];
 extern uint64_t CLEAR_MASK[64];
-extern uint8_t LOWEST_BIT16[65536];  // index 0..15 of the lowest set bit; entry 0 is 0
 extern uint64_t ROW_MASK[8];         // by row of the bit numbering (0 = eighth rank)
 extern uint64_t FILE_MASK[8];        // by file, 0 = a
 extern uint64_t A1H8_LINE_MASK[64];  // every square of the bit's a1-h8-parallel diagonal
@@ -83,12 +82,23 @@ void init_bitboard_tables();
 // home_squares); a home square of 0 adds nothing.
 void build_castling_masks(const int32_t (&homes)[HOME_SQUARES]);
 
-// Line lookups with the current occupancies.
-uint64_t rank_attacks(int bit);
-uint64_t file_attacks(int bit);
-uint64_t a1h8_attacks(int bit);
-uint64_t a8h1_attacks(int bit);
+// Line lookups with the current occupancies. Inline: the generators, the
+// attack tests and the exchange call them for nearly every man they look at.
+inline uint64_t rank_attacks(int bit) {
+    const uint64_t occupancy = bitboards.white_pieces | bitboards.black_pieces;
+    return RANK_ATTACKS[bit][(occupancy >> (8 * (bit / 8))) & INNER_LINE_BITS];
+}
+inline uint64_t file_attacks(int bit) {
+    return FILE_ATTACKS[bit][(bitboards.occupied_r90 >> (8 * (bit % 8))) & INNER_LINE_BITS];
+}
+inline uint64_t a1h8_attacks(int bit) {
+    return A1H8_ATTACKS[bit][(bitboards.occupied_a1h8 >> A1H8_START[bit]) & ((uint64_t(1) << A1H8_LENGTH[bit]) - 1)];
+}
+inline uint64_t a8h1_attacks(int bit) {
+    return A8H1_ATTACKS[bit][(bitboards.occupied_a8h1 >> A8H1_START[bit]) & ((uint64_t(1) << A8H1_LENGTH[bit]) - 1)];
+}
 
-// Returns the lowest set bit number of a board, reading it by 16-bit
-// quarters; an empty board gives 48.
-int first_one(uint64_t board);
+// Returns the lowest set bit number of a board; an empty board gives 48, as
+// the old reading by 16-bit quarters did. The bit scan (BSF) is in the plain
+// x86-64 instruction set, so no newer -march is needed for it.
+inline int first_one(uint64_t board) { return board ? __builtin_ctzll(board) : 48; }

@@ -247,6 +247,41 @@ void unmake_move(const MoveRecord &move) {
     }
 }
 
+namespace {
+
+// Step 4 of the legality tests: whether the man of kind, moving from `from`
+// to `to`, certainly left no line through the king that it could have been
+// pinned on. A pawn's push stays on its file; a slider's move along a line
+// keeps it on that line. Never true for a king.
+inline bool leaves_no_pin_line(int kind, int from, int to, int king, bool capture) {
+    const bool same_file = FILE_OF[from] == FILE_OF[king], same_rank = RANK_OF[from] == RANK_OF[king];
+    const bool same_a1h8 = DIAG_A1H8_OF[from] == DIAG_A1H8_OF[king];
+    const bool same_a8h1 = DIAG_A8H1_OF[from] == DIAG_A8H1_OF[king];
+    const bool on_no_line = !same_file && !same_rank && !same_a1h8 && !same_a8h1;
+    switch (kind) {
+    case WHITE_PAWN: return capture ? on_no_line : !same_rank && !same_a1h8 && !same_a8h1;
+    case WHITE_KNIGHT: return on_no_line;
+    case WHITE_BISHOP: {
+        const bool along_a1h8 = DIAG_A1H8_OF[from] == DIAG_A1H8_OF[to];
+        return !same_file && !same_rank && !(along_a1h8 ? same_a8h1 : same_a1h8);
+    }
+    case WHITE_ROOK: {
+        const bool along_file = FILE_OF[from] == FILE_OF[to];
+        return !same_a1h8 && !same_a8h1 && !(along_file ? same_rank : same_file);
+    }
+    case WHITE_QUEEN: {
+        const bool along_file = FILE_OF[from] == FILE_OF[to], along_rank = RANK_OF[from] == RANK_OF[to];
+        const bool along_a1h8 = DIAG_A1H8_OF[from] == DIAG_A1H8_OF[to];
+        const bool along_a8h1 = !along_file && !along_rank && !along_a1h8;
+        return (!same_file || along_file) && (!same_rank || along_rank) && (!same_a1h8 || along_a1h8) &&
+               (!same_a8h1 || along_a8h1);
+    }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool move_was_legal(const MoveRecord &move, bool was_in_check) {
     const int mover = side_to_move ^ 1;
     const int king = mover == WHITE ? white_king_square : black_king_square;
@@ -264,48 +299,91 @@ bool move_was_legal(const MoveRecord &move, bool was_in_check) {
     const int from = move.from, to = move.to;
     if (from == 0) return true;
 
-    // Step 4. Shortcuts: the moved man left no line it could have been pinned on.
-    const bool same_file = FILE_OF[from] == FILE_OF[king], same_rank = RANK_OF[from] == RANK_OF[king];
-    const bool same_a1h8 = DIAG_A1H8_OF[from] == DIAG_A1H8_OF[king];
-    const bool same_a8h1 = DIAG_A8H1_OF[from] == DIAG_A8H1_OF[king];
-    const bool on_no_line = !same_file && !same_rank && !same_a1h8 && !same_a8h1;
+    // Steps 4 and 5. Shortcuts; a king move takes the full test.
     const int kind = move.promotion ? WHITE_PAWN : white_code_of(mailbox[to]);
-    switch (kind) {
-    case WHITE_PAWN:
-        if (move.captured == EMPTY_SQUARE ? !same_rank && !same_a1h8 && !same_a8h1 : on_no_line) return true;
-        break;
-    case WHITE_KNIGHT:
-        if (on_no_line) return true;
-        break;
-    case WHITE_BISHOP: {
-        const bool along_a1h8 = DIAG_A1H8_OF[from] == DIAG_A1H8_OF[to];
-        if (!same_file && !same_rank && !(along_a1h8 ? same_a8h1 : same_a1h8)) return true;
-        break;
-    }
-    case WHITE_ROOK: {
-        const bool along_file = FILE_OF[from] == FILE_OF[to];
-        if (!same_a1h8 && !same_a8h1 && !(along_file ? same_rank : same_file)) return true;
-        break;
-    }
-    case WHITE_QUEEN: {
-        const bool along_file = FILE_OF[from] == FILE_OF[to], along_rank = RANK_OF[from] == RANK_OF[to];
-        const bool along_a1h8 = DIAG_A1H8_OF[from] == DIAG_A1H8_OF[to];
-        const bool along_a8h1 = !along_file && !along_rank && !along_a1h8;
-        if ((!same_file || along_file) && (!same_rank || along_rank) && (!same_a1h8 || along_a1h8) &&
-            (!same_a8h1 || along_a8h1))
-            return true;
-        break;
-    }
-    case WHITE_KING:
-        // Step 5. A king move takes the full test.
-        return !square_attacked(king, side_to_move);
-    }
+    if (kind == WHITE_KING) return !square_attacked(king, side_to_move);
+    if (leaves_no_pin_line(kind, from, to, king, move.captured != EMPTY_SQUARE)) return true;
 
     // Step 6. Look along the line from the king through the emptied from-square
     // for an enemy slider the moved man was shielding.
-    if (on_no_line) return true;
     const SharedLine line = shared_line(king, from);
+    if (!line.step) return true;
     return !slides_along(mailbox[first_occupied(king, line.step)], side_to_move, line.straight);
+}
+
+bool move_is_legal(const MoveRecord &move, bool in_check_now) {
+    // Step 1. Check, castling, en passant and moves without a from-square are
+    // rare: make the move and ask as the search does.
+    const int from = move.from, to = move.to;
+    if (in_check_now || move.special != NO_SPECIAL || move.en_passant || from == 0) {
+        make_move(move);
+        const bool legal = move_was_legal(move, in_check_now);
+        unmake_move(move);
+        return legal;
+    }
+    const int enemy = side_to_move ^ 1;
+    const int king = side_to_move == WHITE ? white_king_square : black_king_square;
+
+    // Step 2. A king not in check: no slider's line to its new square runs
+    // through its old one (that slider would give check now), and the man it
+    // takes attacks nothing from its own square, so the board as it stands
+    // answers.
+    const int kind = white_code_of(mailbox[from]);
+    if (kind == WHITE_KING) {
+        // Only the king in_check_now speaks of; a set-up position's second
+        // king is made and asked.
+        if (from != king) {
+            make_move(move);
+            const bool legal = move_was_legal(move, false);
+            unmake_move(move);
+            return legal;
+        }
+        return !square_attacked(to, enemy);
+    }
+
+    // Step 3. The shortcuts of move_was_legal.
+    if (leaves_no_pin_line(kind, from, to, king, move.captured != EMPTY_SQUARE)) return true;
+
+    // Step 4. The first man from the king along its line through from, with
+    // from empty and to taken by the mover: an enemy slider there pins it.
+    const SharedLine line = shared_line(king, from);
+    if (!line.step) return true;
+    int square = king + line.step;
+    while (square == from || (square != to && mailbox[square] == EMPTY_SQUARE)) square += line.step;
+    return square == to || !slides_along(mailbox[square], enemy, line.straight);
+}
+
+bool find_pinned_men(PinnedMen *pins) {
+    const int colour = side_to_move, enemy = colour ^ 1;
+    const int king = colour == WHITE ? white_king_square : black_king_square;
+    pins->count = 0;
+    if (mailbox[king] != code_of(WHITE_KING, colour) || piece_list.code_count[mailbox[king]] != 1) return false;
+    // Along each line from the king: an own man, then an enemy slider that moves along that line.
+    constexpr int32_t STEPS[8] = {STEP_RANK, -STEP_RANK, STEP_FILE, -STEP_FILE, STEP_DIAGONAL_UP_RIGHT,
+                                  -STEP_DIAGONAL_UP_RIGHT, STEP_DIAGONAL_UP_LEFT, -STEP_DIAGONAL_UP_LEFT};
+    for (int i = 0; i < 8; ++i) {
+        const int step = STEPS[i];
+        const int shield = first_occupied(king, step);
+        const int code = mailbox[shield];
+        if (!is_man(code) || (code & 1) != colour) continue;
+        const bool straight = i < 4;
+        if (!slides_along(mailbox[first_occupied(shield, step)], enemy, straight)) continue;
+        pins->squares[pins->count] = shield;
+        pins->steps[pins->count] = step;
+        ++pins->count;
+    }
+    return true;
+}
+
+bool move_is_legal_with_pins(const MoveRecord &move, const PinnedMen &pins) {
+    const int from = move.from, to = move.to;
+    if (move.special != NO_SPECIAL || move.en_passant || from == 0) return move_is_legal(move, false);
+    const int king = side_to_move == WHITE ? white_king_square : black_king_square;
+    if (from == king) return !square_attacked(to, side_to_move ^ 1);
+    // A pinned man may only move along its pin line, away from the king.
+    for (int i = 0; i < pins.count; ++i)
+        if (pins.squares[i] == from) return shared_line(king, to).step == pins.steps[i];
+    return true;
 }
 
 void make_null_move() {

@@ -198,6 +198,9 @@ void generate_captures(MoveRecord *moves) {
     uint64_t targets = enemy;
     const int ep_bit = ep_square ? MAILBOX_TO_BIT[ep_square] : -1;
     if (ep_bit >= 0) targets |= BIT_MASK[ep_bit];
+    // Only the targets some pawn attacks; white pawns step towards bit 0.
+    const uint64_t off_a = pawns & ~FILE_MASK[0], off_h = pawns & ~FILE_MASK[7];
+    targets &= colour == WHITE ? (off_a >> 9) | (off_h >> 7) : (off_a << 7) | (off_h << 9);
     while (targets) {
         const int to_bit = first_one(targets);
         targets &= targets - 1;

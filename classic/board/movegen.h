@@ -42,6 +42,23 @@ void for_each_legal_move(Visit visit) {
     }
 }
 
+// The number of legal moves of the position, none of them made unless the
+// quick test before making cannot answer (see move_is_legal).
+inline int count_legal_moves() {
+    MoveRecord moves[MAX_MOVES];
+    generate_moves(moves);
+    const int count = move_count;
+    const bool checked = in_check();
+    int legal = 0;
+    PinnedMen pins;
+    if (!checked && find_pinned_men(&pins)) {
+        for (int i = 0; i < count; ++i) legal += move_is_legal_with_pins(moves[i], pins);
+        return legal;
+    }
+    for (int i = 0; i < count; ++i) legal += move_is_legal(moves[i], checked);
+    return legal;
+}
+
 // The move of the current position that matches wanted (from, to,
 // promotion) and is legal, as the generator writes it; false when none is.
 // Moves kept from an earlier moment (the ponder moves, the table's moves, a

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "attacks.h"
+
 int32_t game_phase = PHASE_OPENING;
 int32_t root_piece_count = 0;
 
@@ -44,20 +46,42 @@ inline int own_view(int colour, int square) { return colour == WHITE ? square : 
 // A rank seen from the other side.
 constexpr int other_side_rank(int rank) { return 9 - rank; }
 
-void gather_pawn_files(PawnFiles &files) {
+// Every file empty: no pawns, the rearmost rank at NO_PAWN_RANK.
+constexpr PawnFiles NO_PAWN_FILES = [] {
+    PawnFiles files{};
     for (int colour = 0; colour < COLOURS; ++colour)
-        for (int file = 0; file < FILE_SLOTS; ++file) {
-            files.count[colour][file] = 0;
-            files.rearmost[colour][file] = NO_PAWN_RANK;
-        }
-    for_each_man([&](int square, int code) {
-        if (code != WHITE_PAWN && code != BLACK_PAWN) return;
-        const int colour = code & 1;
-        const int file = FILE_INDEX[square];
-        const int rank = RANK_OF[own_view(colour, square)];
-        ++files.count[colour][file];
-        if (rank < files.rearmost[colour][file]) files.rearmost[colour][file] = rank;
+        for (int file = 0; file < FILE_SLOTS; ++file) files.rearmost[colour][file] = NO_PAWN_RANK;
+    return files;
+}();
+
+// Calls visit(bit) for each set bit of men, lowest first.
+template <typename Visit>
+inline void for_each_bit(uint64_t men, Visit visit) {
+    while (men) {
+        visit(__builtin_ctzll(men));
+        men &= men - 1;
+    }
+}
+
+// One side's pawns, the colour fixed at compile time so that the rank of
+// each bit is a plain subtraction or addition.
+template <int Colour>
+void gather_side(PawnFiles &files) {
+    for_each_bit(bitboards.piece_bb[code_of(WHITE_PAWN, Colour)], [&](int bit) {
+        // Row 0 of the bit numbering is the eighth rank.
+        const int file = bit % 8 + 2, row = bit / 8;
+        const int rank = Colour == WHITE ? 8 - row : row + 1;
+        ++files.count[Colour][file];
+        if (rank < files.rearmost[Colour][file]) files.rearmost[Colour][file] = rank;
     });
+}
+
+// From the pawn boards rather than the piece list: at most sixteen bits to
+// visit instead of every man, and no test of each man's code.
+void gather_pawn_files(PawnFiles &files) {
+    files = NO_PAWN_FILES;
+    gather_side<WHITE>(files);
+    gather_side<BLACK>(files);
 }
 
 // Black men read the entry of the flipped square. That is the entry of the
@@ -167,19 +191,44 @@ int king_score(const PawnFiles &files, int colour, int square) {
     return score;
 }
 
-// The terms of one man from its own side's view.
+// The sum of score(square) over the men of a board.
+template <typename Score>
+inline int sum_over(uint64_t men, Score score) {
+    int sum = 0;
+    for_each_bit(men, [&](int bit) { sum += score(BIT_TO_MAILBOX[bit]); });
+    return sum;
+}
+
+// The king terms of colour. A set-up position may have no king or several,
+// so only a single king standing on its square takes the short way.
 template <int Phase>
-int man_score(const PawnFiles &files, int square, int code) {
-    const int colour = code & 1;
-    switch (white_code_of(code)) {
-        case WHITE_PAWN: return pawn_score<Phase>(files, colour, square);
-        case WHITE_KNIGHT: return KNIGHT_TABLE[own_view(colour, square)];
-        case WHITE_BISHOP: return BISHOP_TABLE[own_view(colour, square)];
-        case WHITE_ROOK: return rook_score<Phase>(files, colour, square);
-        case WHITE_QUEEN: return queen_score<Phase>(colour, square);
-        case WHITE_KING: return king_score<Phase>(files, colour, square);
-        default: assert(false); return 0;
-    }
+int kings_score(const PawnFiles &files, int colour) {
+    const int code = code_of(WHITE_KING, colour);
+    const int king = colour == WHITE ? white_king_square : black_king_square;
+    if (piece_list.code_count[code] == 1 && mailbox[king] == code) return king_score<Phase>(files, colour, king);
+    int sum = 0;
+    for_each_man([&](int square, int man) {
+        if (man == code) sum += king_score<Phase>(files, colour, square);
+    });
+    return sum;
+}
+
+// The terms of colour's men from their own side's view, kind by kind from
+// the exact boards: no branch on each man's code.
+template <int Phase>
+int men_score(const PawnFiles &files, int colour) {
+    const uint64_t *boards = bitboards.piece_bb;
+    int score = sum_over(boards[code_of(WHITE_PAWN, colour)],
+                         [&](int square) { return pawn_score<Phase>(files, colour, square); });
+    score += sum_over(boards[code_of(WHITE_KNIGHT, colour)],
+                      [&](int square) { return KNIGHT_TABLE[own_view(colour, square)]; });
+    score += sum_over(boards[code_of(WHITE_BISHOP, colour)],
+                      [&](int square) { return BISHOP_TABLE[own_view(colour, square)]; });
+    score += sum_over(boards[code_of(WHITE_ROOK, colour)],
+                      [&](int square) { return rook_score<Phase>(files, colour, square); });
+    score += sum_over(boards[code_of(WHITE_QUEEN, colour)],
+                      [&](int square) { return queen_score<Phase>(colour, square); });
+    return score + kings_score<Phase>(files, colour);
 }
 
 // An unmoved d- or e-pawn whose square ahead is taken, counted from the
@@ -212,11 +261,7 @@ int evaluate_phase() {
     gather_pawn_files(files);
 
     // 2. Material and the terms of each man; score is white's view throughout
-    int score = material_balance;
-    for_each_man([&](int square, int code) {
-        const int man = man_score<Phase>(files, square, code);
-        score += code & 1 ? man : -man;
-    });
+    int score = material_balance + men_score<Phase>(files, WHITE) - men_score<Phase>(files, BLACK);
 
     // 3. Whole-board terms
     if (w.blocked_centre != 0)

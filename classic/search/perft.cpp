@@ -20,9 +20,14 @@ constexpr int64_t SPEED_TEST_MOVES = 20000000;
 constexpr int64_t CENTISECONDS_PER_SECOND = 100;
 
 // Counts the legal moves at each ply below the current position, which lies
-// `depth - remaining` plies below the root.
+// `depth - remaining` plies below the root. The last ply's moves are only
+// counted, not made.
 void perft_walk(int remaining, int depth) {
     uint64_t &counter = ply_counts[depth - remaining];
+    if (remaining == 1) {
+        counter += count_legal_moves();
+        return;
+    }
     for_each_legal_move([&](const MoveRecord &) {
         ++counter;
         if (remaining > 1) perft_walk(remaining - 1, depth);

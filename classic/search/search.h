@@ -91,9 +91,12 @@ int quiesce(int alpha, int beta, int qdepth);
 // equal keys keep their generation order. No list is sorted: a node that cuts
 // off early never orders the rest.
 inline int take_best(int32_t *keys, int count) {
+    // The best key so far stays in a register rather than being read back
+    // through its index at each step.
     int best = 0;
+    int32_t best_key = keys[0];
     for (int i = 1; i < count; ++i)
-        if (keys[i] > keys[best]) best = i;
+        if (keys[i] > best_key) best = i, best_key = keys[i];
     keys[best] = TAKEN_KEY;
     return best;
 }

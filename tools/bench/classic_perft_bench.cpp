@@ -1,6 +1,7 @@
 // Measures the move generator of tolvek-classic: perft of fixed positions,
-// printing leaves, seconds and leaves per second. Every leaf is made, tested
-// for legality and unmade, as the console's perft does.
+// printing leaves, seconds and leaves per second. It counts as the console's
+// perft does: every move above the last ply is made and unmade, the last
+// ply's legal moves are counted, most of them without being made.
 #include "bitboards.h"
 #include "fen.h"
 #include "game.h"

@@ -290,6 +290,9 @@ TEST_F(ClassicEvaluation, HolesInThePieceListScoreLikeTheRebuiltList) {
     --piece_list.count;
     --piece_list.code_count[BLACK_KNIGHT];
     material_balance -= PIECE_VALUES[BLACK_KNIGHT];
+    // The boards lose the man too, as a capture clears them.
+    bitboards.piece_bb[BLACK_KNIGHT] &= CLEAR_MASK[MAILBOX_TO_BIT[taken]];
+    bitboards.black_pieces &= CLEAR_MASK[MAILBOX_TO_BIT[taken]];
     for (int phase : {PHASE_OPENING, PHASE_MIDDLEGAME, PHASE_ENDING}) {
         game_phase = phase;
         const int with_hole = evaluate();
