@@ -137,6 +137,21 @@ bool Board::is_pinned(int square) const {
     return s != NO_SQUARE && side_of(squares[s]) != side && slides_along(squares[s], line);
 }
 
+Bitboard Board::pinned_men() const {
+    const int us = side_to_move, them = us ^ 1;
+    const int k = king_square[colour_of_side(us)];
+    const Bitboard queens = piece_bb[code_for(WHITE_QUEEN, them)];
+    Bitboard snipers = (rook_rays[k] & (piece_bb[code_for(WHITE_ROOK, them)] | queens)) |
+                       (bishop_rays[k] & (piece_bb[code_for(WHITE_BISHOP, them)] | queens));
+    const Bitboard own = us == SIDE_WHITE ? white_pieces : black_pieces;
+    Bitboard pinned = 0;
+    for (; snipers; snipers &= snipers - 1) {
+        const Bitboard blockers = between[k][lowest_square(snipers)] & occupancy();
+        if ((blockers & own) && !(blockers & (blockers - 1))) pinned |= blockers;
+    }
+    return pinned;
+}
+
 int Board::static_exchange(bool black_first, int target, int from, int promotion) const {
     int gain[MAX_EXCHANGE_CAPTURES];
     Bitboard attackers = attackers_of(target) & clear_mask[from];
