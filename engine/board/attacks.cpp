@@ -37,15 +37,13 @@ Bitboard straight_attacks(const Board &b, int square) {
 Bitboard king_bit(const Board &b, int side) { return bit_mask[b.king_square[colour_of_side(side)]]; }
 
 // The first occupied square met going from square away from origin along
-// their common line, or NO_SQUARE. The geometric line test stops the walk
-// at the board's edge instead of letting it wrap to the next rank.
+// their common line, or NO_SQUARE. Steps toward h1 raise the square number,
+// so the nearest man on such a ray is its lowest square.
 int first_man_beyond(const Board &b, int origin, int square) {
     const int line = direction[origin][square];
-    if (line == NO_DIRECTION) return NO_SQUARE;
-    const int step = DIRECTION_STEP[line];
-    for (int s = square + step; s >= 0 && s < BOARD_SQUARES && direction[origin][s] == line; s += step)
-        if (b.squares[s] != EMPTY) return s;
-    return NO_SQUARE;
+    const Bitboard men = direction_rays[line][square] & b.occupancy();
+    if (!men) return NO_SQUARE;
+    return DIRECTION_STEP[line] > 0 ? lowest_square(men) : highest_square(men);
 }
 
 // Whether the man with this code slides along lines of this kind.
