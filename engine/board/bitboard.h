@@ -32,8 +32,17 @@ constexpr int file_of(int square) { return square & 7; }
 constexpr int row_of(int square) { return square >> 3; }
 
 // Bit counting
+// The baseline amd64 target has no popcnt instruction, so bit_count is a call
+// into libgcc there. The evaluation functions that count on every node are
+// built twice with COUNTS_BITS, with popcnt and without, and the loader picks
+// the one this processor can run.
 
 inline int bit_count(Bitboard b) { return __builtin_popcountll(b); }
+#if defined(__x86_64__) && defined(__GNUC__)
+#define COUNTS_BITS __attribute__((target_clones("popcnt", "default")))
+#else
+#define COUNTS_BITS
+#endif
 
 // Rotated bit orders
 // Entry i of a map is the square whose occupancy becomes bit i of the rotated
