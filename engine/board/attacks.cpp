@@ -37,15 +37,13 @@ Bitboard straight_attacks(const Board &b, int square) {
 Bitboard king_bit(const Board &b, int side) { return bit_mask[b.king_square[colour_of_side(side)]]; }
 
 // The first occupied square met going from square away from origin along
-// their common line, or NO_SQUARE. The geometric line test stops the walk
-// at the board's edge instead of letting it wrap to the next rank.
+// their common line, or NO_SQUARE. Steps toward h1 raise the square number,
+// so the nearest man on such a ray is its lowest square.
 int first_man_beyond(const Board &b, int origin, int square) {
     const int line = direction[origin][square];
-    if (line == NO_DIRECTION) return NO_SQUARE;
-    const int step = DIRECTION_STEP[line];
-    for (int s = square + step; s >= 0 && s < BOARD_SQUARES && direction[origin][s] == line; s += step)
-        if (b.squares[s] != EMPTY) return s;
-    return NO_SQUARE;
+    const Bitboard men = direction_rays[line][square] & b.occupancy();
+    if (!men) return NO_SQUARE;
+    return DIRECTION_STEP[line] > 0 ? lowest_square(men) : highest_square(men);
 }
 
 // Whether the man with this code slides along lines of this kind.
@@ -135,6 +133,21 @@ bool Board::is_pinned(int square) const {
     if (line == NO_DIRECTION || (between[k][square] & occupancy())) return false;
     const int s = first_man_beyond(*this, k, square);
     return s != NO_SQUARE && side_of(squares[s]) != side && slides_along(squares[s], line);
+}
+
+Bitboard Board::pinned_men() const {
+    const int us = side_to_move, them = us ^ 1;
+    const int k = king_square[colour_of_side(us)];
+    const Bitboard queens = piece_bb[code_for(WHITE_QUEEN, them)];
+    Bitboard snipers = (rook_rays[k] & (piece_bb[code_for(WHITE_ROOK, them)] | queens)) |
+                       (bishop_rays[k] & (piece_bb[code_for(WHITE_BISHOP, them)] | queens));
+    const Bitboard own = us == SIDE_WHITE ? white_pieces : black_pieces;
+    Bitboard pinned = 0;
+    for (; snipers; snipers &= snipers - 1) {
+        const Bitboard blockers = between[k][lowest_square(snipers)] & occupancy();
+        if ((blockers & own) && !(blockers & (blockers - 1))) pinned |= blockers;
+    }
+    return pinned;
 }
 
 int Board::static_exchange(bool black_first, int target, int from, int promotion) const {

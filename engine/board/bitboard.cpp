@@ -32,6 +32,7 @@ Bitboard queen_rays[BOARD_SQUARES];
 
 int32_t direction[BOARD_SQUARES][BOARD_SQUARES];
 Bitboard between[BOARD_SQUARES][BOARD_SQUARES];
+Bitboard direction_rays[DIRECTION_CODES][BOARD_SQUARES];
 
 Bitboard north_span[BOARD_SQUARES];
 Bitboard south_span[BOARD_SQUARES];
@@ -148,6 +149,7 @@ void init_tables() {
     init_castling_tables(A1, E1, H1, A8, E8, H8);
     init_directions();
     init_between();
+    init_direction_rays();
     init_spans();
     init_attack_tables();
     init_empty_board_rays();
@@ -228,6 +230,15 @@ void init_directions() {
             direction[from][to] = code;
         }
     }
+}
+
+// Needs init_directions.
+void init_direction_rays() {
+    for (auto &rays : direction_rays)
+        for (Bitboard &ray : rays) ray = 0;
+    for (int from = 0; from < BOARD_SQUARES; ++from)
+        for (int to = 0; to < BOARD_SQUARES; ++to) direction_rays[direction[from][to]][from] |= square_bit(to);
+    for (Bitboard &ray : direction_rays[NO_DIRECTION]) ray = 0;
 }
 
 // Needs init_directions.

@@ -32,8 +32,17 @@ constexpr int file_of(int square) { return square & 7; }
 constexpr int row_of(int square) { return square >> 3; }
 
 // Bit counting
+// The baseline amd64 target has no popcnt instruction, so bit_count is a call
+// into libgcc there. The evaluation functions that count on every node are
+// built twice with COUNTS_BITS, with popcnt and without, and the loader picks
+// the one this processor can run.
 
 inline int bit_count(Bitboard b) { return __builtin_popcountll(b); }
+#if defined(__x86_64__) && defined(__GNUC__)
+#define COUNTS_BITS __attribute__((target_clones("popcnt", "default")))
+#else
+#define COUNTS_BITS
+#endif
 
 // Rotated bit orders
 // Entry i of a map is the square whose occupancy becomes bit i of the rotated
@@ -183,6 +192,9 @@ inline constexpr int32_t DIRECTION_STEP[DIRECTION_CODES] = {0, -7, 1, 9, 8, 7, -
 
 extern int32_t direction[BOARD_SQUARES][BOARD_SQUARES];
 extern Bitboard between[BOARD_SQUARES][BOARD_SQUARES];  // strictly between; 0 without a common line
+// By direction and square: the squares from there to the edge, the square
+// itself left out; row NO_DIRECTION is empty.
+extern Bitboard direction_rays[DIRECTION_CODES][BOARD_SQUARES];
 
 // Pawn structure
 extern Bitboard north_span[BOARD_SQUARES];      // same file toward the 8th rank
@@ -237,6 +249,7 @@ void init_castling_tables(int white_queen_rook, int white_king, int white_king_r
                           int black_queen_rook, int black_king, int black_king_rook);
 void init_directions();
 void init_between();
+void init_direction_rays();
 void init_spans();
 void init_attack_tables();
 void init_empty_board_rays();

@@ -230,6 +230,13 @@ public:
     bool is_pseudo_legal(Move move) const;
     // Whether the move is one of the legal moves of the position.
     bool is_legal_move(Move move);
+    // Men of the side to move that stand alone between their king and an
+    // enemy slider on its line.
+    Bitboard pinned_men() const;
+    // Whether a generated move leaves the mover's king unattacked, decided
+    // without making it where the board allows; only when the side to move
+    // is not in check, with pinned from pinned_men().
+    bool is_legal_unmade(Move move, Bitboard pinned);
     // Legal moves among the first count of list; the last legal one's index
     // goes to last_legal.
     int count_legal_moves(const Move *list, int count, int &last_legal);

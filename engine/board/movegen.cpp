@@ -428,6 +428,26 @@ int Board::count_legal_moves(const Move *list, int count, int &last_legal) {
     return legal;
 }
 
+// Out of check, only three things can expose the king: the king stepping
+// onto an attacked square, a pinned man leaving its line, and the two men an
+// en-passant capture takes off one rank. The king's own square hides no
+// slider from its targets, since a slider whose line ran through it would be
+// giving check.
+bool Board::is_legal_unmade(Move move, Bitboard pinned) {
+    const int from = move_from(move), to = move_to(move), piece = move_piece(move);
+    if (move_is_en_passant(move) || move_castling(move)) {
+        if (!make_move(move)) return false;
+        const bool legal = !opponent_in_check();
+        unmake_move();
+        return legal;
+    }
+    const int us = side_to_move;
+    if (piece == WHITE_KING || piece == BLACK_KING) return !is_attacked(to, us ^ 1);
+    if (!(pinned & bit(from))) return true;
+    const int k = king_square[us == SIDE_WHITE ? COLOUR_WHITE : COLOUR_BLACK];
+    return direction[k][to] == direction[k][from];
+}
+
 bool Board::is_legal_move(Move move) {
     if (move == NO_MOVE) return false;
     Move list[MOVE_LIST_CAPACITY];

@@ -236,7 +236,7 @@ void refresh_piece_values() {
     eval_hash.clear();
 }
 
-int Board::evaluate(int alpha, int beta) {
+COUNTS_BITS int Board::evaluate(int alpha, int beta) {
     assert(eval_hash.entries && pawn_hash.entries);
     // Step 1. The evaluation cache
     ++search_stats.eval_probes;
@@ -355,7 +355,7 @@ void Board::evaluate_pawns(PawnHashEntry &entry) {
     entry.score = int16_t(s);
 }
 
-int Board::material_imbalance() const {
+COUNTS_BITS int Board::material_imbalance() const {
     if (piece_units[SIDE_WHITE] <= IMBALANCE_MIN_PIECE_UNITS &&
         piece_units[SIDE_BLACK] <= IMBALANCE_MIN_PIECE_UNITS)
         return 0;
@@ -452,7 +452,7 @@ int Board::rook_mobility(int square) const {
            file_mobility[square][file_index(square, occupied_r90)];
 }
 
-int Board::bishop_mobility(int square) const {
+COUNTS_BITS int Board::bishop_mobility(int square) const {
     const bool white = side_of(squares[square]) == SIDE_WHITE;
     const Bitboard own = white ? white_pieces : black_pieces;
     const Bitboard guarded =

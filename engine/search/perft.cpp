@@ -19,17 +19,23 @@ bool generate_perft_moves(Board &b, Move *list) {
 
 }  // namespace
 
+// The moves are tested for legality before they are made, so that the last
+// level counts its leaves without making them; the counts are those of making
+// every move and asking whether the mover's king is attacked.
 void Search::perft_count(int level) {
     Board &b = *board;
+    if (b.ply >= HISTORY_SIZE) return;  // the history is full: no move can be made
     Move list[MOVE_LIST_CAPACITY];
     const bool in_check = generate_perft_moves(b, list);
     const int count = b.move_count;
+    const Bitboard pinned = in_check ? 0 : b.pinned_men();
+    const bool last_level = level + 1 >= perft_limit;
     for (int i = 0; i < count; ++i) {
-        if (!b.make_move(list[i])) continue;
-        if (in_check || !b.opponent_in_check()) {
-            ++perft_counts[level];
-            if (level + 1 < perft_limit) perft_count(level + 1);
-        }
+        if (!in_check && !b.is_legal_unmade(list[i], pinned)) continue;
+        ++perft_counts[level];
+        if (last_level) continue;
+        b.make_move(list[i]);
+        perft_count(level + 1);
         b.unmake_move();
     }
 }

@@ -1,5 +1,6 @@
 // Measures the move generator: perft of fixed positions, printing leaves,
-// seconds and leaves per second. Make and unmake run for every leaf.
+// seconds and leaves per second. The last ply counts the legal moves
+// without making them, as the engine's perft does.
 #include "board.h"
 #include "engine_io.h"
 #include "material.h"

@@ -99,6 +99,10 @@ TEST_F(BitboardTables, DirectionAndBetween) {
     EXPECT_EQ(direction[H8][A1], DOWN_LEFT);
     EXPECT_EQ(direction[A1][B3], NO_DIRECTION);
     EXPECT_EQ(direction[E4][E4], NO_DIRECTION);
+    EXPECT_EQ(direction_rays[UP][E4], squares_of({E5, E6, E7, E8}));
+    EXPECT_EQ(direction_rays[DOWN_LEFT][C3], squares_of({B2, A1}));
+    EXPECT_EQ(direction_rays[RIGHT][H5], 0u);  // no wrap onto the next rank
+    EXPECT_EQ(direction_rays[NO_DIRECTION][E4], 0u);
     // Every line read backwards: same squares between, opposite direction.
     for (int a = 0; a < BOARD_SQUARES; ++a) {
         for (int b = 0; b < BOARD_SQUARES; ++b) {
@@ -110,6 +114,8 @@ TEST_F(BitboardTables, DirectionAndBetween) {
             }
             ASSERT_EQ(direction[b][a], (d + 3) % 8 + 1) << a << " " << b;
             ASSERT_EQ(a + DIRECTION_STEP[d] * (bit_count(between[a][b]) + 1), b) << a << " " << b;
+            // The ray from a holds b and everything between, and the ray beyond b.
+            ASSERT_EQ(direction_rays[d][a], between[a][b] | bit_mask[b] | direction_rays[d][b]) << a << " " << b;
         }
     }
 }

@@ -159,3 +159,32 @@ TEST_F(MoveGen, LegalityOfSingleMoves) {
     EXPECT_TRUE(b.is_legal_move(list[last]));
 }
 
+
+// Deciding legality without making the move must agree with making it and
+// asking whether the king is attacked, for every generated move: pins on
+// files and diagonals, a pinned man taking its pinner, the en-passant capture
+// that uncovers a rank, castling and king steps beside sliders.
+TEST_F(MoveGen, LegalityWithoutMakingAgreesWithMaking) {
+    for (const char *fen : {
+             "4k3/4r3/8/8/8/4R3/4K3/8 w - - 0 1",                  // rook pinned on a file
+             "4k3/8/8/1b6/8/3N4/4K3/8 w - - 0 1",                   // knight pinned on a diagonal
+             "4k3/8/8/8/1b6/8/3Q4/4K3 w - - 0 1",                   // queen pinned, may take the pinner
+             "8/8/8/K2pP2r/8/8/8/4k3 w - d6 0 1",                   // e5xd6 e.p. uncovers the rank
+             "8/8/8/8/k2Pp2Q/8/8/4K3 b - d3 0 1",                   // the same for black
+             "4k3/8/8/8/8/8/3r4/R3K2R w KQ - 0 1",                  // castling beside an attacked d1
+             "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+             "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+         }) {
+        Board &b = position(fen);
+        ASSERT_FALSE(b.in_check()) << fen;
+        Move list[MOVE_LIST_CAPACITY];
+        b.generate_all(list);
+        const Bitboard pinned = b.pinned_men();
+        for (int i = 0; i < b.move_count; ++i) {
+            ASSERT_TRUE(b.make_move(list[i]));
+            const bool legal = !b.opponent_in_check();
+            b.unmake_move();
+            EXPECT_EQ(b.is_legal_unmade(list[i], pinned), legal) << fen << " " << move_to_text(list[i]);
+        }
+    }
+}
