@@ -280,6 +280,14 @@ inline bool leaves_no_pin_line(int kind, int from, int to, int king, bool captur
     return false;
 }
 
+// The answer of move_was_legal, the move made and taken back for it.
+bool made_and_asked(const MoveRecord &move, bool in_check_now) {
+    make_move(move);
+    const bool legal = move_was_legal(move, in_check_now);
+    unmake_move(move);
+    return legal;
+}
+
 }  // namespace
 
 bool move_was_legal(const MoveRecord &move, bool was_in_check) {
@@ -315,12 +323,8 @@ bool move_is_legal(const MoveRecord &move, bool in_check_now) {
     // Step 1. Check, castling, en passant and moves without a from-square are
     // rare: make the move and ask as the search does.
     const int from = move.from, to = move.to;
-    if (in_check_now || move.special != NO_SPECIAL || move.en_passant || from == 0) {
-        make_move(move);
-        const bool legal = move_was_legal(move, in_check_now);
-        unmake_move(move);
-        return legal;
-    }
+    if (in_check_now || move.special != NO_SPECIAL || move.en_passant || from == 0)
+        return made_and_asked(move, in_check_now);
     const int enemy = side_to_move ^ 1;
     const int king = side_to_move == WHITE ? white_king_square : black_king_square;
 
@@ -332,12 +336,7 @@ bool move_is_legal(const MoveRecord &move, bool in_check_now) {
     if (kind == WHITE_KING) {
         // Only the king in_check_now speaks of; a set-up position's second
         // king is made and asked.
-        if (from != king) {
-            make_move(move);
-            const bool legal = move_was_legal(move, false);
-            unmake_move(move);
-            return legal;
-        }
+        if (from != king) return made_and_asked(move, false);
         return !square_attacked(to, enemy);
     }
 

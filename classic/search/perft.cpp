@@ -30,7 +30,7 @@ void perft_walk(int remaining, int depth) {
     }
     for_each_legal_move([&](const MoveRecord &) {
         ++counter;
-        if (remaining > 1) perft_walk(remaining - 1, depth);
+        perft_walk(remaining - 1, depth);
     });
 }
 

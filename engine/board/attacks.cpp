@@ -16,10 +16,6 @@ constexpr int REPETITION_STEP = 2;
 constexpr int BARE_KINGS = 2;
 constexpr int KINGS_AND_ONE_MAN = 3;
 
-constexpr int code_for(int white_code, int side) { return side == SIDE_WHITE ? white_code : white_code + 1; }
-
-constexpr int colour_of_side(int side) { return side == SIDE_WHITE ? COLOUR_WHITE : COLOUR_BLACK; }
-
 // Odd line codes are diagonals, even ones ranks and files.
 constexpr bool is_diagonal(int line) { return (line & 1) != 0; }
 

@@ -17,11 +17,6 @@ constexpr int DOUBLE_PUSH_DISTANCE = 2 * BOARD_FILES;
 constexpr RookHome CASTLING_ROOK_HOME[CASTLING_KINDS] = {WHITE_KING_ROOK, WHITE_QUEEN_ROOK, BLACK_KING_ROOK,
                                                          BLACK_QUEEN_ROOK};
 
-// The code of a man of the given kind (its white code) for a side.
-constexpr int code_for(int white_code, int side) { return side == SIDE_WHITE ? white_code : white_code + 1; }
-
-constexpr int colour_of_side(int side) { return side == SIDE_WHITE ? COLOUR_WHITE : COLOUR_BLACK; }
-
 constexpr bool is_pawn(int code) { return code == WHITE_PAWN || code == BLACK_PAWN; }
 
 constexpr bool is_king(int code) { return code == WHITE_KING || code == BLACK_KING; }

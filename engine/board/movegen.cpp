@@ -444,7 +444,7 @@ bool Board::is_legal_unmade(Move move, Bitboard pinned) {
     const int us = side_to_move;
     if (piece == WHITE_KING || piece == BLACK_KING) return !is_attacked(to, us ^ 1);
     if (!(pinned & bit(from))) return true;
-    const int k = king_square[us == SIDE_WHITE ? COLOUR_WHITE : COLOUR_BLACK];
+    const int k = king_square[colour_of_side(us)];
     return direction[k][to] == direction[k][from];
 }
 

@@ -13,6 +13,9 @@ constexpr int32_t SIDE_BLACK = 0;
 constexpr int32_t COLOUR_WHITE = 0;
 constexpr int32_t COLOUR_BLACK = 1;
 
+// The colour number of a side.
+constexpr int colour_of_side(int side) { return side == SIDE_WHITE ? COLOUR_WHITE : COLOUR_BLACK; }
+
 // Pieces
 // Codes 1..12 in pairs, odd for white; 0 is an empty square, 13 is never placed.
 enum PieceCode : uint8_t {
@@ -34,6 +37,8 @@ inline constexpr int32_t PIECE_UNITS[PIECE_CODES] = {0, 0, 0, 3, 3, 0, 0, 5, 5, 
 
 // The side owning a man, in the side_to_move sense (1 white).
 constexpr int side_of(int code) { return code & 1; }
+// The code of a man of the given kind (its white code) for a side.
+constexpr int code_for(int white_code, int side) { return side == SIDE_WHITE ? white_code : white_code + 1; }
 // The colour number of a man (0 white).
 constexpr int colour_of(int code) { return (code & 1) ^ 1; }
 
