@@ -44,7 +44,7 @@ void for_each_legal_move(Visit visit) {
 
 // The number of legal moves of the position, none of them made unless the
 // quick test before making cannot answer (see move_is_legal).
-inline int count_legal_moves() {
+inline int legal_move_count() {
     MoveRecord moves[MAX_MOVES];
     generate_moves(moves);
     const int count = move_count;

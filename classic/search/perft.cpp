@@ -25,7 +25,7 @@ constexpr int64_t CENTISECONDS_PER_SECOND = 100;
 void perft_walk(int remaining, int depth) {
     uint64_t &counter = ply_counts[depth - remaining];
     if (remaining == 1) {
-        counter += count_legal_moves();
+        counter += legal_move_count();
         return;
     }
     for_each_legal_move([&](const MoveRecord &) {
